@@ -1,0 +1,37 @@
+// The letter shift: one byte, or a whole buffer, moved along its alphabet.
+#pragma once
+
+#include <span>
+
+namespace caesar {
+
+// Reduces any shift to the rotation it stands for, 0 to 25.
+constexpr int rotation(int n) noexcept
+{
+    const int r = n % 26; // never overflows, unlike n + k or -n
+    return r < 0 ? r + 26 : r;
+}
+
+// Rotates the byte c by r places (0 to 25) if it is an ASCII letter.
+// Branch-free on 8-bit values so that a loop over it vectorises.
+constexpr unsigned char rotate(unsigned char c, unsigned char r) noexcept
+{
+    // c | 0x20 folds 'A'..'Z' onto 'a'..'z' and no other byte onto them.
+    const auto index = static_cast<unsigned char>((c | 0x20U) - 'a');
+    const auto step = static_cast<unsigned char>(index + r >= 26 ? r - 26 : r);
+    return index < 26 ? static_cast<unsigned char>(c + step) : c;
+}
+
+// Encrypts one character with the shift n: a letter moves n places along
+// the alphabet of its own case (backwards for a negative n), any other
+// byte comes back as it is. Defined for every int.
+constexpr char cha(char x, int n) noexcept
+{
+    return static_cast<char>(rotate(static_cast<unsigned char>(x),
+                                    static_cast<unsigned char>(rotation(n))));
+}
+
+// Encrypts every byte of word in place; r is a rotation from 0 to 25.
+void shift_word(std::span<char> word, int r) noexcept;
+
+} // namespace caesar

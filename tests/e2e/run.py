@@ -1,0 +1,168 @@
+#!/usr/bin/env python3
+"""Runs the table in cases.py against a built caesar.
+
+usage: run.py [--portable] [--only WORDS] -- COMMAND [ARG...]
+
+COMMAND is how to start the program, for example build/release/caesar or
+wine64 build/windows/caesar.exe. --portable skips the ways that only Unix
+can express. Prints a line per run and ends with "N passed, N failed".
+"""
+
+import argparse
+import os
+import pty
+import subprocess
+import sys
+import tempfile
+import threading
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from cases import CASES  # noqa: E402
+
+UNIX_ONLY = {"tty", "full", "no-out", "no-in", "dir"}
+# Not a speed limit: only how long a hung program is waited for.
+HANG = 60
+
+
+def feed(stream, data, then):
+    """Writes data to a pipe, then closes it, keeps it open, or goes on forever."""
+    try:
+        stream.write(data)
+        stream.flush()
+        if then == "endless":
+            filler = b"x" * 65536
+            while True:
+                stream.write(filler)
+    except (BrokenPipeError, ValueError, OSError):
+        pass
+    if then == "close":
+        try:
+            stream.close()
+        except OSError:
+            pass
+
+
+def run(command, case, way, scratch):
+    """Runs one case one way; returns (stdout, stderr, status)."""
+    path = os.path.join(scratch, "input")
+    with open(path, "wb") as f:
+        f.write(case.stdin)
+
+    if way in ("file", "full", "no-out"):
+        stdout = subprocess.PIPE
+        if way == "full":
+            stdout = open("/dev/full", "wb")
+        with open(path, "rb") as stdin:
+            p = subprocess.run(command, stdin=stdin, stdout=stdout, stderr=subprocess.PIPE,
+                               timeout=HANG, preexec_fn=(lambda: os.close(1)) if way == "no-out" else None)
+        return p.stdout or b"", p.stderr, p.returncode
+
+    if way in ("no-in", "dir"):
+        fd = os.open(scratch, os.O_RDONLY) if way == "dir" else subprocess.DEVNULL
+        p = subprocess.run(command, stdin=fd, capture_output=True, timeout=HANG,
+                           preexec_fn=(lambda: os.close(0)) if way == "no-in" else None)
+        if way == "dir":
+            os.close(fd)
+        return p.stdout, p.stderr, p.returncode
+
+    if way == "tty":
+        # The terminal stays open after the line: the program must answer
+        # and exit on its own, as for a person who typed it.
+        master, slave = pty.openpty()
+        p = subprocess.Popen(command, stdin=slave, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        os.close(slave)
+        os.write(master, case.stdin)
+        try:
+            out, err = p.communicate(timeout=HANG)
+        finally:
+            os.close(master)
+        return out, err, p.returncode
+
+    # Pipes: closed after the input, kept open, or never ending.
+    then = {"pipe": "close", "open": "open", "endless": "endless"}[way]
+    p = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, bufsize=0)
+    writer = threading.Thread(target=feed, args=(p.stdin, case.stdin, then), daemon=True)
+    writer.start()
+    try:
+        out, err = collect(p)
+    finally:
+        p.kill()  # a no-op unless it hung
+    try:
+        p.stdin.close()
+    except OSError:
+        pass
+    writer.join(timeout=HANG)
+    return out, err, p.returncode
+
+
+def collect(p):
+    """Reads stdout and stderr to their ends and waits, with no stdin handling."""
+    parts = {}
+
+    def drain(name, stream):
+        parts[name] = stream.read()
+
+    readers = [threading.Thread(target=drain, args=(n, s)) for n, s in (("out", p.stdout), ("err", p.stderr))]
+    for r in readers:
+        r.start()
+    p.wait(timeout=HANG)
+    for r in readers:
+        r.join(timeout=HANG)
+    return parts.get("out", b""), parts.get("err", b"")
+
+
+def show(data):
+    if len(data) > 80:
+        return f"{data[:60]!r}... ({len(data)} bytes)"
+    return repr(data)
+
+
+def differences(case, out, err, status):
+    found = []
+    if status != case.status:
+        found.append(f"exit status {status}, expected {case.status}")
+    if out != case.stdout:
+        at = next((i for i, (a, b) in enumerate(zip(out, case.stdout)) if a != b), min(len(out), len(case.stdout)))
+        found.append(f"stdout {show(out)}, expected {show(case.stdout)}, first difference at byte {at}")
+    if err != case.stderr:
+        found.append(f"stderr {show(err)}, expected {show(case.stderr)}")
+    return found
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--portable", action="store_true", help="skip the ways that only Unix has")
+    parser.add_argument("--only", default="", help="run only cases whose name holds this text")
+    parser.add_argument("command", nargs="+")
+    args = parser.parse_args()
+
+    passed = failed = skipped = 0
+    with tempfile.TemporaryDirectory() as scratch:
+        for case in CASES:
+            if args.only not in case.name:
+                continue
+            for way in case.ways:
+                label = f"{case.name} [{way}]"
+                if args.portable and way in UNIX_ONLY:
+                    print(f"skip {label}: Unix only")
+                    skipped += 1
+                    continue
+                try:
+                    problems = differences(case, *run(args.command, case, way, scratch))
+                except subprocess.TimeoutExpired:
+                    problems = [f"no exit within {HANG} s"]
+                if problems:
+                    failed += 1
+                    print(f"FAIL {label}")
+                    for problem in problems:
+                        print(f"     {problem}")
+                else:
+                    passed += 1
+                    print(f"ok   {label}")
+                sys.stdout.flush()
+    print(f"{passed} passed, {failed} failed, {skipped} skipped")
+    return 1 if failed or not passed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
