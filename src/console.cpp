@@ -104,6 +104,7 @@ void use_binary_mode() noexcept
         _setmode(in_fd, _O_BINARY);
     }
     _setmode(out_fd, _O_BINARY);
+    _setmode(err_fd, _O_BINARY); // the same error bytes as everywhere
 #endif
 }
 
