@@ -10,7 +10,8 @@ say otherwise. Other ways put the program in a harder spot:
   no-out   standard output is closed
   no-in    standard input is closed
   dir      standard input is a directory
-The last four need Unix; a Windows run skips them and says so.
+A Windows run skips tty, no-in and dir, which a Windows program cannot be
+handed as they are, and says so.
 """
 
 from dataclasses import dataclass

@@ -19,7 +19,7 @@ import threading
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cases import CASES  # noqa: E402
 
-UNIX_ONLY = {"tty", "full", "no-out", "no-in", "dir"}
+UNIX_ONLY = {"tty", "no-in", "dir"}
 # Not a speed limit: only how long a hung program is waited for.
 HANG = 60
 
