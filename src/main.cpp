@@ -27,15 +27,15 @@ void encrypt_file()
     const Scan s = scan(console::read_input, [](const char*, std::size_t) {});
 
     console::seek_input(start + s.word_begin);
-    std::vector<char> block(block_size);
+    const auto block = std::make_unique_for_overwrite<char[]>(block_size);
     for (std::uint64_t left = s.word_size; left != 0;) {
-        const std::size_t want = left < block.size() ? static_cast<std::size_t>(left) : block.size();
-        const std::size_t got = console::read_input(block.data(), want);
+        const std::size_t want = left < block_size ? static_cast<std::size_t>(left) : block_size;
+        const std::size_t got = console::read_input(block.get(), want);
         if (got == 0) {
             throw Error("cannot read standard input: the file shrank while being read");
         }
-        shift_word({block.data(), got}, s.rotation);
-        console::write_output(block.data(), got);
+        shift_word({block.get(), got}, s.rotation);
+        console::write_output(block.get(), got);
         left -= got;
     }
     // Leave the offset just past the shift, for whoever reads on.

@@ -1,6 +1,6 @@
 #include "scan.hpp"
 
-#include <vector>
+#include <memory>
 
 namespace caesar {
 namespace {
@@ -47,7 +47,8 @@ constexpr const char* bad_shift = "bad shift: expected a whole number after the 
 Scan scan(const ReadFn& read, const KeepFn& keep)
 {
     Scan s;
-    std::vector<char> buf(block_size);
+    // Not zeroed: for a short word, clearing it would cost more than the rest.
+    const auto buf = std::make_unique_for_overwrite<char[]>(block_size);
     State state = State::lead;
     bool negative = false;
     int value = 0; // |shift| mod 26
@@ -60,11 +61,11 @@ Scan scan(const ReadFn& read, const KeepFn& keep)
     };
 
     for (;;) {
-        const std::size_t n = read(buf.data(), buf.size());
+        const std::size_t n = read(buf.get(), block_size);
         if (n == 0) {
             break;
         }
-        const char* const begin = buf.data();
+        const char* const begin = buf.get();
         const char* const end = begin + n;
         const char* p = begin;
         const auto at = [&](const char* q) { return offset + static_cast<std::uint64_t>(q - begin); };
