@@ -17,8 +17,10 @@ constexpr int rotation(int n) noexcept
 constexpr unsigned char rotate(unsigned char c, unsigned char r) noexcept
 {
     // c | 0x20 folds 'A'..'Z' onto 'a'..'z' and no other byte onto them.
+    // Every step stays in 8 bits: wider steps would halve the vector width.
     const auto index = static_cast<unsigned char>((c | 0x20U) - 'a');
-    const auto step = static_cast<unsigned char>(index + r >= 26 ? r - 26 : r);
+    const auto wrap = static_cast<unsigned char>(26 - r); // index + r >= 26
+    const auto step = static_cast<unsigned char>(index >= wrap ? r - 26 : r);
     return index < 26 ? static_cast<unsigned char>(c + step) : c;
 }
 

@@ -21,11 +21,12 @@ const char* find_space(const char* p, const char* end) noexcept
 {
     constexpr std::ptrdiff_t lane = 32;
     while (end - p >= lane) {
-        bool any = false;
+        unsigned char any = 0;
         for (std::ptrdiff_t i = 0; i < lane; ++i) {
-            any |= is_space(p[i]);
+            const auto c = static_cast<unsigned char>(p[i]);
+            any |= static_cast<unsigned char>((c == ' ') | (static_cast<unsigned char>(c - '\t') < 5));
         }
-        if (any) {
+        if (any != 0) {
             break;
         }
         p += lane;
