@@ -1,0 +1,210 @@
+#!/usr/bin/env python3
+"""Measures caesar against its references and prints a table of figures.
+
+usage: bench/run.py [--quick] [--out DIR]
+
+Builds the `bench` preset and the C start-up reference, makes the inputs,
+and measures, each side by side with its reference in the same run:
+  1 start-up instructions (callgrind) against a C program using scanf/printf
+  2 a huge word from a regular file against tr, output checked against tr's
+  3 the same word through a pipe against tr through the same pipe
+  4 peak resident memory for both
+  5 time against word size, 1 KiB upward, drawn with gnuplot
+Times are medians of ratios of interleaved runs, as the machine is shared.
+--quick uses small sizes and few runs, only to keep this script working.
+It fails only if caesar's output is wrong; a missed figure is reported.
+"""
+
+import argparse
+import os
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+BUILD = os.path.join(ROOT, "build", "bench")
+CAESAR = os.path.join(BUILD, "caesar")
+TR = ["tr", "a-zA-Z", "d-za-cD-ZA-C"]  # shift 3, which is -23
+KiB, MiB = 1 << 10, 1 << 20
+PATTERN = b"Zz9.Hello,World!The-quick_brown(fox)jumps~over@the#lazy$dog%0123"
+
+
+def sh(*cmd, **kw):
+    return subprocess.run(cmd, check=True, **kw)
+
+
+def build():
+    sh("cmake", "--preset", "bench", cwd=ROOT, stdout=subprocess.DEVNULL)
+    sh("cmake", "--build", "--preset", "bench", cwd=ROOT, stdout=subprocess.DEVNULL)
+    ref = os.path.join(BUILD, "scanf_ref")
+    sh("cc", "-O2", "-o", ref, os.path.join(ROOT, "bench", "scanf_ref.c"))
+    return ref
+
+
+def make_word(path, size):
+    """A word of size bytes (letters, digits, punctuation), then " -23"."""
+    if os.path.exists(path) and os.path.getsize(path) == size + 5:
+        return path
+    block = PATTERN * (MiB // len(PATTERN))
+    with open(path, "wb") as f:
+        left = size
+        while left:
+            n = min(left, len(block))
+            f.write(block[:n])
+            left -= n
+        f.write(b" -23\n")
+    return path
+
+
+def run(cmd, path, piped):
+    """Runs cmd on the file, directly or through cat; returns its seconds."""
+    start = time.perf_counter()
+    with open(os.devnull, "wb") as null:
+        if piped:
+            cat = subprocess.Popen(["cat", path], stdout=subprocess.PIPE)
+            p = subprocess.run(cmd, stdin=cat.stdout, stdout=null)
+            cat.stdout.close()
+            cat.wait()
+        else:
+            with open(path, "rb") as f:
+                p = subprocess.run(cmd, stdin=f, stdout=null)
+    if p.returncode != 0:
+        sys.exit(f"bench: {cmd[0]} failed on {path}")
+    return time.perf_counter() - start
+
+
+def peak_kib(cmd, path, piped):
+    """Peak resident memory, from GNU time: a child forked from Python
+    would count Python's own pages."""
+    report = os.path.join(BUILD, "peak.txt")
+    run(["/usr/bin/time", "-f", "%M", "-o", report] + cmd, path, piped)
+    with open(report) as f:
+        return int(f.read().split()[-1])
+
+
+def paired(path, piped, runs):
+    """Interleaved runs of caesar and tr: median ratio, medians, caesar's peak."""
+    ratios, ours, theirs = [], [], []
+    for _ in range(runs):
+        t_c = run([CAESAR], path, piped)
+        t_t = run(TR, path, piped)
+        ratios.append(t_c / t_t)
+        ours.append(t_c)
+        theirs.append(t_t)
+    peak = peak_kib([CAESAR], path, piped)
+    return statistics.median(ratios), statistics.median(ours), statistics.median(theirs), peak
+
+
+def instructions(cmd, expected):
+    p = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null"] + cmd,
+                       input=b"Hello 3\n", capture_output=True, check=True)
+    if p.stdout != expected:
+        sys.exit(f"bench: {cmd[0]} wrote {p.stdout!r} for Hello 3")
+    return int(re.search(rb"Collected : (\d+)", p.stderr).group(1))
+
+
+def check_output(path):
+    """caesar's output must be tr's on the word, that is without " -23\\n"."""
+    with open(path, "rb") as f:
+        ours = subprocess.run([CAESAR], stdin=f, capture_output=True, check=True).stdout
+    with open(path, "rb") as f:
+        theirs = subprocess.run(TR, stdin=f, capture_output=True, check=True).stdout
+    if ours != theirs[:-5]:
+        sys.exit(f"bench: caesar's output differs from tr's on {path}")
+
+
+def plot(out, rows):
+    data = os.path.join(BUILD, "scaling.dat")
+    with open(data, "w") as f:
+        for size, ours, theirs in rows:
+            f.write(f"{size} {ours * 1000:.4f} {theirs * 1000:.4f}\n")
+    png = os.path.join(out, "scaling.png")
+    if not shutil.which("gnuplot"):
+        print("bench: gnuplot not found, no plot drawn")
+        return None
+    script = f"""
+set terminal pngcairo size 800,500
+set output '{png}'
+set title 'Time against word size, from a regular file (median of runs)'
+set xlabel 'word size (bytes)'
+set ylabel 'wall time (ms)'
+set logscale xy 2
+set format x '%.0b%B'
+set key left top
+set grid
+plot '{data}' using 1:2 with linespoints title 'caesar', \\
+     '{data}' using 1:3 with linespoints title 'tr'
+"""
+    sh("gnuplot", input=script.encode())
+    return png
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--quick", action="store_true", help="small sizes, few runs")
+    parser.add_argument("--out", default=BUILD, help="where the report and the plot go")
+    args = parser.parse_args()
+    os.makedirs(args.out, exist_ok=True)
+
+    big = 4 * MiB if args.quick else 256 * MiB
+    runs = 3 if args.quick else 11
+    sizes = [KiB << (2 * i) for i in range(7 if args.quick else 10)]  # 1 KiB .. 256 MiB
+
+    ref = build()
+    subprocess.run([os.path.join(BUILD, "bench", "shift_bench"), "--benchmark_min_time=0.05"
+                    if args.quick else "--benchmark_min_time=0.5"], check=True)
+
+    start_ours, start_ref = instructions([CAESAR], b"Khoor"), instructions([ref], b"Hello")
+    path = make_word(os.path.join(BUILD, f"word-{big}"), big)
+    check_output(path)
+    file_ratio, file_ours, file_tr, file_rss = paired(path, False, runs)
+    pipe_ratio, pipe_ours, pipe_tr, pipe_rss = paired(path, True, runs)
+
+    rows = []
+    for size in sizes:
+        word = make_word(os.path.join(BUILD, f"word-{size}"), size)
+        ours = statistics.median(run([CAESAR], word, False) for _ in range(runs))
+        theirs = statistics.median(run(TR, word, False) for _ in range(runs))
+        rows.append((size, ours, theirs))
+    # Linear: beyond start-up, each byte costs the same at every size.
+    base = rows[0][1]
+    per_byte = [(ours - base) / size for size, ours, _ in rows if size >= MiB]
+    spread = max(per_byte) / min(per_byte) if per_byte and min(per_byte) > 0 else float("nan")
+    png = plot(args.out, rows)
+
+    limit_kib = (big + 16 * MiB) // KiB
+    verdict = lambda ok: "met" if ok else "MISSED"  # noqa: E731
+    mib = big // MiB
+    table = [
+        "| # | figure | caesar | reference | ratio | target | |",
+        "|---|---|---|---|---|---|---|",
+        f"| 1 | start-up instructions, `Hello 3` | {start_ours:,} | {start_ref:,} (C, scanf/printf) "
+        f"| {start_ours / start_ref:.2f} | <= 1.0 | {verdict(start_ours <= start_ref)} |",
+        f"| 2 | {mib} MiB word from a file | {file_ours * 1000:.1f} ms | {file_tr * 1000:.1f} ms (tr) "
+        f"| {file_ratio:.2f} | <= 1.0 | {verdict(file_ratio <= 1.0)} |",
+        f"| 3 | {mib} MiB word through a pipe | {pipe_ours * 1000:.1f} ms | {pipe_tr * 1000:.1f} ms (tr) "
+        f"| {pipe_ratio:.2f} | <= 3.0 | {verdict(pipe_ratio <= 3.0)} |",
+        f"| 4a | peak memory, file | {file_rss:,} KiB | {limit_kib:,} KiB (word + 16 MiB) "
+        f"| {file_rss / limit_kib:.3f} | <= 1.0 | {verdict(file_rss <= limit_kib)} |",
+        f"| 4b | peak memory, pipe | {pipe_rss:,} KiB | {limit_kib:,} KiB (word + 16 MiB) "
+        f"| {pipe_rss / limit_kib:.3f} | <= 1.0 | {verdict(pipe_rss <= limit_kib)} |",
+        f"| 5 | cost per byte past start-up, 1 MiB to {sizes[-1] // MiB} MiB | "
+        + ", ".join(f"{c * 1e9:.3f}" for c in per_byte) + " ns | | "
+        f"max/min {spread:.2f} | <= 2.0 | {verdict(spread <= 2.0)} |",
+    ]
+    sizes_table = ["| word size | caesar | tr |", "|---|---|---|"] + [
+        f"| {size // KiB:,} KiB | {ours * 1000:.2f} ms | {theirs * 1000:.2f} ms |" for size, ours, theirs in rows]
+    report = "\n".join(table) + "\n\n" + "\n".join(sizes_table) + "\n"
+    with open(os.path.join(args.out, "report.md"), "w") as f:
+        f.write(report)
+    print()
+    print(report)
+    if png:
+        print(f"plot: {png}")
+
+
+if __name__ == "__main__":
+    main()
