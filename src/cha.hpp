@@ -29,8 +29,7 @@ constexpr unsigned char rotate(unsigned char c, unsigned char r) noexcept
 // byte comes back as it is. Defined for every int.
 constexpr char cha(char x, int n) noexcept
 {
-    return static_cast<char>(rotate(static_cast<unsigned char>(x),
-                                    static_cast<unsigned char>(rotation(n))));
+    return static_cast<char>(rotate(static_cast<unsigned char>(x), static_cast<unsigned char>(rotation(n))));
 }
 
 // Encrypts every byte of word in place; r is a rotation from 0 to 25.

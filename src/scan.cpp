@@ -24,7 +24,7 @@ const char* find_space(const char* p, const char* end) noexcept
         unsigned char any = 0;
         for (std::ptrdiff_t i = 0; i < lane; ++i) {
             const auto c = static_cast<unsigned char>(p[i]);
-            any |= static_cast<unsigned char>((c == ' ') | (static_cast<unsigned char>(c - '\t') < 5));
+            any |= static_cast<unsigned char>(c == ' ' || static_cast<unsigned char>(c - '\t') < 5);
         }
         if (any != 0) {
             break;
@@ -37,90 +37,130 @@ const char* find_space(const char* p, const char* end) noexcept
     return p;
 }
 
-enum class State { lead, word, gap, sign, digits };
-
 constexpr const char* no_word = "no word: expected a word and a whole number, as in 'Hello 3'";
 constexpr const char* no_shift = "no shift: expected a whole number after the word, as in 'Hello 3'";
 constexpr const char* bad_shift = "bad shift: expected a whole number after the word, as in 'Hello 3'";
+
+// The scan as a state machine over blocks, so that the input may arrive in
+// pieces of any size, as a pipe or a terminal hands it out.
+class Scanner {
+public:
+    explicit Scanner(const KeepFn& keep) : keep_(keep) {}
+
+    // Takes the next block, which starts at offset in the input. Returns
+    // true once the shift's digits have ended inside it.
+    bool take(const char* begin, const char* end, std::uint64_t offset)
+    {
+        const char* p = begin;
+        if (state_ == State::lead) {
+            p = skip_space(p, end);
+            if (p != end) {
+                scan_.word_begin = offset + static_cast<std::uint64_t>(p - begin);
+                state_ = State::word;
+            }
+        }
+        if (state_ == State::word) {
+            p = take_word(p, end);
+        }
+        p = take_shift(p, end);
+        if (p == end) {
+            return false;
+        }
+        scan_.end = offset + static_cast<std::uint64_t>(p - begin);
+        return true;
+    }
+
+    // What was found, once take has returned true.
+    Scan found()
+    {
+        scan_.rotation = negative_ ? (26 - value_) % 26 : value_;
+        return scan_;
+    }
+
+    // What was found when the input ends after size bytes.
+    Scan ended(std::uint64_t size)
+    {
+        switch (state_) {
+        case State::lead:
+            throw Error(no_word);
+        case State::word:
+        case State::gap:
+            throw Error(no_shift);
+        case State::sign:
+            throw Error(bad_shift);
+        case State::digits:
+            break;
+        }
+        scan_.end = size;
+        return found();
+    }
+
+private:
+    enum class State { lead, word, gap, sign, digits };
+
+    const char* take_word(const char* p, const char* end)
+    {
+        const char* const from = p;
+        p = find_space(p, end);
+        const auto size = static_cast<std::size_t>(p - from);
+        if (size != 0) {
+            keep_(from, size);
+            scan_.word_size += size;
+        }
+        if (p != end) {
+            state_ = State::gap;
+        }
+        return p;
+    }
+
+    // Returns where the digits end, or end if they may go on.
+    const char* take_shift(const char* p, const char* end)
+    {
+        for (; p != end; ++p) {
+            const char c = *p;
+            if (state_ == State::gap && is_space(c)) {
+                continue;
+            }
+            if (state_ == State::gap && (c == '+' || c == '-')) {
+                negative_ = c == '-';
+                state_ = State::sign;
+                continue;
+            }
+            if (c < '0' || c > '9') {
+                if (state_ == State::digits) {
+                    return p;
+                }
+                throw Error(bad_shift);
+            }
+            value_ = (value_ * 10 + (c - '0')) % 26;
+            state_ = State::digits;
+        }
+        return end;
+    }
+
+    const KeepFn& keep_;
+    Scan scan_;
+    State state_ = State::lead;
+    bool negative_ = false;
+    int value_ = 0; // |shift| mod 26
+};
 
 } // namespace
 
 Scan scan(const ReadFn& read, const KeepFn& keep)
 {
-    Scan s;
     // Not zeroed: for a short word, clearing it would cost more than the rest.
     const auto buf = std::make_unique_for_overwrite<char[]>(block_size);
-    State state = State::lead;
-    bool negative = false;
-    int value = 0; // |shift| mod 26
-    std::uint64_t offset = 0; // of buf[0] in the input
-
-    const auto finish = [&](std::uint64_t end) {
-        s.end = end;
-        s.rotation = negative ? (26 - value) % 26 : value;
-        return s;
-    };
-
-    for (;;) {
+    Scanner scanner(keep);
+    for (std::uint64_t offset = 0;;) {
         const std::size_t n = read(buf.get(), block_size);
         if (n == 0) {
-            break;
+            return scanner.ended(offset);
         }
-        const char* const begin = buf.get();
-        const char* const end = begin + n;
-        const char* p = begin;
-        const auto at = [&](const char* q) { return offset + static_cast<std::uint64_t>(q - begin); };
-
-        if (state == State::lead) {
-            p = skip_space(p, end);
-            if (p != end) {
-                s.word_begin = at(p);
-                state = State::word;
-            }
-        }
-        if (state == State::word) {
-            const char* const from = p;
-            p = find_space(p, end);
-            const auto size = static_cast<std::size_t>(p - from);
-            if (size != 0) {
-                keep(from, size);
-                s.word_size += size;
-            }
-            if (p != end) {
-                state = State::gap;
-            }
-        }
-        for (; p != end; ++p) {
-            const char c = *p;
-            if (state == State::gap && is_space(c)) {
-                continue;
-            }
-            if (state == State::gap && (c == '+' || c == '-')) {
-                negative = c == '-';
-                state = State::sign;
-                continue;
-            }
-            if (c < '0' || c > '9') {
-                if (state == State::digits) {
-                    return finish(at(p));
-                }
-                throw Error(bad_shift);
-            }
-            value = (value * 10 + (c - '0')) % 26;
-            state = State::digits;
+        if (scanner.take(buf.get(), buf.get() + n, offset)) {
+            return scanner.found();
         }
         offset += n;
-    }
-
-    switch (state) {
-    case State::lead:
-        throw Error(no_word);
-    case State::digits:
-        return finish(offset);
-    case State::sign:
-        throw Error(bad_shift);
-    default:
-        throw Error(no_shift);
     }
 }
 

@@ -10,7 +10,10 @@ say otherwise. Other ways put the program in a harder spot:
   no-out   standard output is closed
   no-in    standard input is closed
   dir      standard input is a directory
-A Windows run skips tty, no-in and dir, which a Windows program cannot be
+  lowmem-file, lowmem-pipe
+           from a file or a pipe, in 64 MiB of address space (ulimit -v)
+Only a native build without sanitizers runs the lowmem ways (run.py
+--memory-limit). A Windows run skips tty, no-in and dir, which a Windows program cannot be
 handed as they are, and says so.
 """
 
@@ -98,6 +101,12 @@ CASES = [
     error("a blank after the sign", b"abc + 1", BAD_SHIFT),
     error("two signs", b"abc +-1", BAD_SHIFT),
     error("a line end after the sign", b"abc -\n1", BAD_SHIFT),
+    # A word larger than memory: a pipe must keep it whole, and cannot; a
+    # file is read twice and needs no room for it.
+    error("word larger than memory, piped", b"Zz" * (48 * MiB) + b" 1",
+          b"out of memory: the word is too long to hold", ways=("lowmem-pipe",)),
+    Case("word larger than memory, from a file", b"Zz" * (48 * MiB) + b" 1", b"Aa" * (48 * MiB),
+         ways=("lowmem-file",)),
     # Streams that fail.
     error("output to a full disk", b"Hello 3\n",
           b"cannot write standard output: No space left on device", ways=("full",)),

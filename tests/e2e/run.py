@@ -1,16 +1,18 @@
 #!/usr/bin/env python3
 """Runs the table in cases.py against a built caesar.
 
-usage: run.py [--portable] [--only WORDS] -- COMMAND [ARG...]
+usage: run.py [--portable] [--memory-limit] [--only WORDS] -- COMMAND [ARG...]
 
 COMMAND is how to start the program, for example build/release/caesar or
 wine64 build/windows/caesar.exe. --portable skips the ways that only Unix
-can express. Prints a line per run and ends with "N passed, N failed".
+can express. --memory-limit runs the ways under a 64 MiB address-space
+limit, for a build without sanitizers. Prints a line per run and ends with "N passed, N failed".
 """
 
 import argparse
 import os
 import pty
+import resource
 import subprocess
 import sys
 import tempfile
@@ -20,6 +22,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cases import CASES  # noqa: E402
 
 UNIX_ONLY = {"tty", "no-in", "dir"}
+LOW_MEMORY = {"lowmem-file": "file", "lowmem-pipe": "pipe"}
+MEMORY_LIMIT = 64 << 20  # address space, as with ulimit -v 65536
 # Not a speed limit: only how long a hung program is waited for.
 HANG = 60
 
@@ -42,8 +46,14 @@ def feed(stream, data, then):
             pass
 
 
-def run(command, case, way, scratch):
+def limit_memory():
+    resource.setrlimit(resource.RLIMIT_AS, (MEMORY_LIMIT, MEMORY_LIMIT))
+
+
+def run(command, case, way, scratch, preexec=None):
     """Runs one case one way; returns (stdout, stderr, status)."""
+    if way in LOW_MEMORY:
+        return run(command, case, LOW_MEMORY[way], scratch, limit_memory)
     path = os.path.join(scratch, "input")
     with open(path, "wb") as f:
         f.write(case.stdin)
@@ -54,7 +64,7 @@ def run(command, case, way, scratch):
             stdout = open("/dev/full", "wb")
         with open(path, "rb") as stdin:
             p = subprocess.run(command, stdin=stdin, stdout=stdout, stderr=subprocess.PIPE,
-                               timeout=HANG, preexec_fn=(lambda: os.close(1)) if way == "no-out" else None)
+                               timeout=HANG, preexec_fn=(lambda: os.close(1)) if way == "no-out" else preexec)
         return p.stdout or b"", p.stderr, p.returncode
 
     if way in ("no-in", "dir"):
@@ -80,7 +90,8 @@ def run(command, case, way, scratch):
 
     # Pipes: closed after the input, kept open, or never ending.
     then = {"pipe": "close", "open": "open", "endless": "endless"}[way]
-    p = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, bufsize=0)
+    p = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, bufsize=0,
+                         preexec_fn=preexec)
     writer = threading.Thread(target=feed, args=(p.stdin, case.stdin, then), daemon=True)
     writer.start()
     try:
@@ -133,6 +144,8 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--portable", action="store_true", help="skip the ways that only Unix has")
     parser.add_argument("--only", default="", help="run only cases whose name holds this text")
+    parser.add_argument("--memory-limit", action="store_true",
+                        help="run the low-memory ways (not under sanitizers, which reserve vast address space)")
     parser.add_argument("command", nargs="+")
     args = parser.parse_args()
 
@@ -145,6 +158,10 @@ def main():
                 label = f"{case.name} [{way}]"
                 if args.portable and way in UNIX_ONLY:
                     print(f"skip {label}: Unix only")
+                    skipped += 1
+                    continue
+                if way in LOW_MEMORY and not args.memory_limit:
+                    print(f"skip {label}: needs --memory-limit")
                     skipped += 1
                     continue
                 try:

@@ -59,18 +59,18 @@ TEST(Cha, KnownPairs)
         int n;
         char y;
     };
-    for (const auto& [x, n, y] : std::vector<Pair>{{'a', 1, 'b'},
-                                                   {'z', 1, 'a'},
-                                                   {'x', 3, 'a'},
-                                                   {'m', 13, 'z'},
-                                                   {'Z', 1, 'A'},
-                                                   {'A', 25, 'Z'},
-                                                   {'z', INT_MAX - 25, 'x'},
-                                                   {'a', -1, 'z'},
-                                                   {'A', -1, 'Z'},
-                                                   {'a', -7, 't'},
-                                                   {'a', INT_MIN, 'c'}}) {
-        EXPECT_EQ(cha(x, n), y) << x << " with " << n;
+    for (const Pair& p : std::vector<Pair>{{'a', 1, 'b'},
+                                           {'z', 1, 'a'},
+                                           {'x', 3, 'a'},
+                                           {'m', 13, 'z'},
+                                           {'Z', 1, 'A'},
+                                           {'A', 25, 'Z'},
+                                           {'z', INT_MAX - 25, 'x'},
+                                           {'a', -1, 'z'},
+                                           {'A', -1, 'Z'},
+                                           {'a', -7, 't'},
+                                           {'a', INT_MIN, 'c'}}) {
+        EXPECT_EQ(cha(p.x, p.n), p.y) << p.x << " with " << p.n;
     }
 }
 
@@ -85,12 +85,14 @@ TEST(ShiftWord, AgreesWithChaOnEveryByteAndLength)
         }
     }
     for (int r = 0; r < 26; ++r) {
-        for (const std::size_t size : {0U, 1U, 15U, 16U, 17U, 31U, 32U, 33U, 63U, 64U, 65U, 255U, 256U, 257U, 767U, 768U}) {
+        for (const std::size_t size :
+             {0U, 1U, 15U, 16U, 17U, 31U, 32U, 33U, 63U, 64U, 65U, 255U, 256U, 257U, 767U, 768U}) {
             std::string word = all.substr(all.size() - size);
             const std::string before = word;
             caesar::shift_word(word, r);
             for (std::size_t i = 0; i < size; ++i) {
-                ASSERT_EQ(word[i], cha(before[i], r)) << "rotation " << r << " length " << size << " at " << i;
+                ASSERT_EQ(word[i], cha(before[i], r))
+                    << "rotation " << r << " length " << size << " at " << i;
             }
         }
     }

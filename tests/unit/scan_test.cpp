@@ -40,7 +40,8 @@ Outcome scan_in_pieces(std::string_view input, std::size_t piece, std::size_t* g
     Pieces source{std::string(input), piece};
     Outcome got;
     try {
-        const Scan s = caesar::scan(std::ref(source), [&](const char* p, std::size_t n) { got.word.append(p, n); });
+        const Scan s =
+            caesar::scan(std::ref(source), [&](const char* p, std::size_t n) { got.word.append(p, n); });
         got.rotation = s.rotation;
         got.word_begin = s.word_begin;
         got.end = s.end;

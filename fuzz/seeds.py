@@ -1,0 +1,17 @@
+#!/usr/bin/env python3
+"""Writes the end-to-end table's inputs, up to 64 KiB each, as fuzz seeds.
+
+usage: seeds.py DIR
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+from cases import CASES  # noqa: E402
+
+out = sys.argv[1]
+os.makedirs(out, exist_ok=True)
+for i, case in enumerate(CASES):
+    if len(case.stdin) <= 64 << 10:
+        with open(os.path.join(out, f"case-{i:03}"), "wb") as f:
+            f.write(case.stdin)
