@@ -3,6 +3,7 @@ against every build (native, sanitizers, Windows) by run.py.
 
 Each case is fed from a regular file and through a pipe unless its `ways`
 say otherwise. Other ways put the program in a harder spot:
+  then-cat from a file that cat reads on from where the program stopped
   tty      typed at a terminal that stays open
   open     a pipe that stays open after the input
   endless  a pipe that never ends after the input
@@ -88,6 +89,7 @@ CASES = [
     Case("word of 1 MiB", b"Zz9." * (MiB // 4) + b" 1\n", b"Aa9." * (MiB // 4)),
     Case("word of 256 MiB", b"Zz9." * (64 * MiB) + b" -23\n", b"Cc9." * (64 * MiB)),
     Case("shift after a long gap", b"abc" + b" " * MiB + b"1", b"bcd"),
+    Case("a file is left just past the shift", b"abc 1 rest\n", b"bcd rest\n", ways=("then-cat",)),
     # Input that stays open: the answer comes as soon as the digits end.
     Case("input stays open", b"Hello 3\n", b"Khoor", ways=("open",)),
     Case("endless text after the shift", b"abc 1 ", b"bcd", ways=("endless",)),

@@ -58,6 +58,13 @@ def run(command, case, way, scratch, preexec=None):
     with open(path, "wb") as f:
         f.write(case.stdin)
 
+    if way == "then-cat":
+        # Who reads the file next starts just past the shift.
+        with open(path, "rb") as stdin:
+            p = subprocess.run(["sh", "-c", '"$@"; cat', "sh"] + command, stdin=stdin,
+                               capture_output=True, timeout=HANG)
+        return p.stdout, p.stderr, p.returncode
+
     if way in ("file", "full", "no-out"):
         stdout = subprocess.PIPE
         if way == "full":
