@@ -11,10 +11,11 @@ say otherwise. Other ways put the program in a harder spot:
   no-out   standard output is closed
   no-in    standard input is closed
   dir      standard input is a directory
+  eio      reading standard input fails with an I/O error
   lowmem-file, lowmem-pipe
            from a file or a pipe, in 64 MiB of address space (ulimit -v)
 Only a native build without sanitizers runs the lowmem ways (run.py
---memory-limit). A Windows run skips tty, no-in and dir, which a Windows program cannot be
+--memory-limit). A Windows run skips tty, no-in, dir and eio, which a Windows program cannot be
 handed as they are, and says so.
 """
 
@@ -118,4 +119,6 @@ CASES = [
           b"cannot read standard input: Bad file descriptor", ways=("no-in",)),
     error("input is a directory", b"",
           b"cannot read standard input: Is a directory", ways=("dir",)),
+    error("input fails to read", b"",
+          b"cannot read standard input: Input/output error", ways=("eio",)),
 ]

@@ -21,7 +21,7 @@ import threading
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cases import CASES  # noqa: E402
 
-UNIX_ONLY = {"tty", "no-in", "dir"}
+UNIX_ONLY = {"tty", "no-in", "dir", "eio"}
 LOW_MEMORY = {"lowmem-file": "file", "lowmem-pipe": "pipe"}
 MEMORY_LIMIT = 64 << 20  # address space, as with ulimit -v 65536
 # Not a speed limit: only how long a hung program is waited for.
@@ -74,11 +74,16 @@ def run(command, case, way, scratch, preexec=None):
                                timeout=HANG, preexec_fn=(lambda: os.close(1)) if way == "no-out" else preexec)
         return p.stdout or b"", p.stderr, p.returncode
 
-    if way in ("no-in", "dir"):
-        fd = os.open(scratch, os.O_RDONLY) if way == "dir" else subprocess.DEVNULL
+    if way in ("no-in", "dir", "eio"):
+        fd = subprocess.DEVNULL
+        if way == "dir":
+            fd = os.open(scratch, os.O_RDONLY)
+        elif way == "eio":
+            # This runner's own memory, at offset 0, where nothing is mapped.
+            fd = os.open("/proc/self/mem", os.O_RDONLY)
         p = subprocess.run(command, stdin=fd, capture_output=True, timeout=HANG,
                            preexec_fn=(lambda: os.close(0)) if way == "no-in" else None)
-        if way == "dir":
+        if way != "no-in":
             os.close(fd)
         return p.stdout, p.stderr, p.returncode
 
