@@ -16,8 +16,6 @@ namespace {
 
 using namespace caesar;
 
-constexpr std::size_t block_size = std::size_t{128} << 10;
-
 // A regular file is read twice: once to find the word and the shift, once
 // more to encrypt the word as it streams out. Memory stays constant
 // however long the word is.

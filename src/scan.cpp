@@ -5,8 +5,6 @@
 namespace caesar {
 namespace {
 
-constexpr std::size_t block_size = std::size_t{128} << 10;
-
 const char* skip_space(const char* p, const char* end) noexcept
 {
     while (p != end && is_space(*p)) {
@@ -23,8 +21,7 @@ const char* find_space(const char* p, const char* end) noexcept
     while (end - p >= lane) {
         unsigned char any = 0;
         for (std::ptrdiff_t i = 0; i < lane; ++i) {
-            const auto c = static_cast<unsigned char>(p[i]);
-            any |= static_cast<unsigned char>(c == ' ' || static_cast<unsigned char>(c - '\t') < 5);
+            any |= static_cast<unsigned char>(is_space(p[i]));
         }
         if (any != 0) {
             break;

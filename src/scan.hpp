@@ -9,6 +9,9 @@
 
 namespace caesar {
 
+// How much one read asks for.
+constexpr std::size_t block_size = std::size_t{128} << 10;
+
 // A failure worth one line on standard error.
 struct Error : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -34,9 +37,10 @@ struct Scan {
 Scan scan(const ReadFn& read, const KeepFn& keep);
 
 // The white space that separates the word from the shift: " \t\n\v\f\r".
+// One unsigned range test, so that loops over it vectorise.
 constexpr bool is_space(char c) noexcept
 {
-    return c == ' ' || (c >= '\t' && c <= '\r');
+    return c == ' ' || static_cast<unsigned char>(c - '\t') < 5;
 }
 
 } // namespace caesar

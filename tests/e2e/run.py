@@ -55,8 +55,9 @@ def run(command, case, way, scratch, preexec=None):
     if way in LOW_MEMORY:
         return run(command, case, LOW_MEMORY[way], scratch, limit_memory)
     path = os.path.join(scratch, "input")
-    with open(path, "wb") as f:
-        f.write(case.stdin)
+    if way in ("then-cat", "file", "full", "no-out"):
+        with open(path, "wb") as f:
+            f.write(case.stdin)
 
     if way == "then-cat":
         # Who reads the file next starts just past the shift.
@@ -66,12 +67,10 @@ def run(command, case, way, scratch, preexec=None):
         return p.stdout, p.stderr, p.returncode
 
     if way in ("file", "full", "no-out"):
-        stdout = subprocess.PIPE
-        if way == "full":
-            stdout = open("/dev/full", "wb")
-        with open(path, "rb") as stdin:
-            p = subprocess.run(command, stdin=stdin, stdout=stdout, stderr=subprocess.PIPE,
-                               timeout=HANG, preexec_fn=(lambda: os.close(1)) if way == "no-out" else preexec)
+        with open(path, "rb") as stdin, open("/dev/full" if way == "full" else os.devnull, "wb") as full:
+            p = subprocess.run(command, stdin=stdin, stdout=full if way == "full" else subprocess.PIPE,
+                               stderr=subprocess.PIPE, timeout=HANG,
+                               preexec_fn=(lambda: os.close(1)) if way == "no-out" else preexec)
         return p.stdout or b"", p.stderr, p.returncode
 
     if way in ("no-in", "dir", "eio"):
