@@ -67,10 +67,14 @@ def run(command, case, way, scratch, preexec=None):
         return p.stdout, p.stderr, p.returncode
 
     if way in ("file", "full", "no-out"):
-        with open(path, "rb") as stdin, open("/dev/full" if way == "full" else os.devnull, "wb") as full:
-            p = subprocess.run(command, stdin=stdin, stdout=full if way == "full" else subprocess.PIPE,
-                               stderr=subprocess.PIPE, timeout=HANG,
-                               preexec_fn=(lambda: os.close(1)) if way == "no-out" else preexec)
+        stdout = open("/dev/full", "wb") if way == "full" else subprocess.PIPE
+        if way == "no-out":
+            preexec = lambda: os.close(1)  # noqa: E731
+        with open(path, "rb") as stdin:
+            p = subprocess.run(command, stdin=stdin, stdout=stdout, stderr=subprocess.PIPE, timeout=HANG,
+                               preexec_fn=preexec)
+        if way == "full":
+            stdout.close()
         return p.stdout or b"", p.stderr, p.returncode
 
     if way in ("no-in", "dir", "eio"):
