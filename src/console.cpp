@@ -1,6 +1,6 @@
 #include "console.hpp"
 
-#include "scan.hpp"
+#include "error.hpp"
 
 #include <algorithm>
 #include <array>
@@ -8,13 +8,16 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <vector>
 
-#ifdef _WIN32
 #include <fcntl.h>
+#include <sys/stat.h>
+#ifdef _WIN32
 #include <io.h>
-#include <sys/stat.h>
+#include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 #else
-#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -25,10 +28,6 @@ constexpr int in_fd = 0;
 constexpr int out_fd = 1;
 constexpr int err_fd = 2;
 
-[[noreturn]] void fail(const char* what)
-{
-    throw Error(std::string(what) + ": " + std::strerror(errno));
-}
 
 #ifdef _WIN32
 // The C runtime takes at most an unsigned int per call.
@@ -45,6 +44,31 @@ long long sys_write(int fd, const char* bytes, std::size_t size)
 long long sys_seek(int fd, long long offset, int whence)
 {
     return _lseeki64(fd, offset, whence);
+}
+int sys_close(int fd)
+{
+    return _close(fd);
+}
+
+std::wstring wide(const char* utf8)
+{
+    const int size = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
+    std::wstring text(static_cast<std::size_t>(size > 0 ? size : 1), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8, -1, text.data(), size);
+    return text;
+}
+
+std::string utf8(const wchar_t* text)
+{
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<std::size_t>(size > 0 ? size : 1), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes.data(), size, nullptr, nullptr);
+    return bytes;
+}
+
+int sys_open(const char* path)
+{
+    return _wopen(wide(path).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
 }
 bool is_regular(int fd)
 {
@@ -65,6 +89,14 @@ long long sys_write(int fd, const char* bytes, std::size_t size)
 long long sys_seek(int fd, long long offset, int whence)
 {
     return ::lseek(fd, offset, whence);
+}
+int sys_close(int fd)
+{
+    return ::close(fd);
+}
+int sys_open(const char* path)
+{
+    return ::open(path, O_RDONLY | O_CLOEXEC);
 }
 bool is_regular(int fd)
 {
@@ -108,23 +140,95 @@ void use_binary_mode() noexcept
 #endif
 }
 
-std::size_t read_input(char* buf, std::size_t size)
+char** arguments([[maybe_unused]] int argc, char** argv)
+{
+#ifdef _WIN32
+    // The narrow argv holds the names in the ANSI code page, which cannot
+    // hold every name: take the UTF-16 line and turn it into UTF-8.
+    int count = 0;
+    wchar_t** const wargv = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (wargv == nullptr || count != argc) {
+        return argv;
+    }
+    static std::vector<std::string> texts;
+    static std::vector<char*> pointers;
+    for (int i = 0; i < count; ++i) {
+        texts.push_back(utf8(wargv[i]));
+    }
+    for (std::string& text : texts) {
+        pointers.push_back(text.data());
+    }
+    pointers.push_back(nullptr);
+    LocalFree(static_cast<HLOCAL>(wargv));
+    return pointers.data();
+#else
+    return argv;
+#endif
+}
+
+Input::Input(const char* path)
+{
+    if (std::string_view(path) == "-") {
+        return;
+    }
+    name_ = std::string("'") + path + "'";
+    fd_ = sys_open(path);
+    if (fd_ < 0) {
+        fail();
+    }
+    owned_ = true;
+}
+
+Input::~Input()
+{
+    if (owned_) {
+        sys_close(fd_);
+    }
+}
+
+void Input::fail() const
+{
+    throw ReadError("cannot read " + name_ + ": " + std::strerror(errno));
+}
+
+std::size_t Input::read(char* buf, std::size_t size)
 {
     for (;;) {
-        const long long n = sys_read(in_fd, buf, size);
+        const long long n = sys_read(fd_, buf, size);
         if (n >= 0) {
             return static_cast<std::size_t>(n);
         }
         if (errno != EINTR) {
-            fail("cannot read standard input");
+            fail();
         }
+    }
+}
+
+bool Input::is_file() const noexcept
+{
+    return is_regular(fd_) && sys_seek(fd_, 0, SEEK_CUR) >= 0;
+}
+
+std::uint64_t Input::offset() const
+{
+    const long long at = sys_seek(fd_, 0, SEEK_CUR);
+    if (at < 0) {
+        fail();
+    }
+    return static_cast<std::uint64_t>(at);
+}
+
+void Input::seek(std::uint64_t offset) const
+{
+    if (sys_seek(fd_, static_cast<long long>(offset), SEEK_SET) < 0) {
+        fail();
     }
 }
 
 void write_output(const char* bytes, std::size_t size)
 {
     if (!write_all(out_fd, bytes, size)) {
-        fail("cannot write standard output");
+        throw Error(std::string("cannot write standard output: ") + std::strerror(errno));
     }
 }
 
@@ -141,27 +245,6 @@ void report(std::string_view message) noexcept
     *end++ = '\n';
     // Nothing is left to tell if standard error itself fails.
     static_cast<void>(write_all(err_fd, line.data(), static_cast<std::size_t>(end - line.data())));
-}
-
-bool input_is_file() noexcept
-{
-    return is_regular(in_fd) && sys_seek(in_fd, 0, SEEK_CUR) >= 0;
-}
-
-std::uint64_t input_offset()
-{
-    const long long at = sys_seek(in_fd, 0, SEEK_CUR);
-    if (at < 0) {
-        fail("cannot read standard input");
-    }
-    return static_cast<std::uint64_t>(at);
-}
-
-void seek_input(std::uint64_t offset)
-{
-    if (sys_seek(in_fd, static_cast<long long>(offset), SEEK_SET) < 0) {
-        fail("cannot read standard input");
-    }
 }
 
 } // namespace caesar::console

@@ -1,9 +1,11 @@
-// Standard input, output and error as raw bytes, on POSIX and on Windows.
-// Every failure becomes an Error that names the stream and the reason.
+// The one place that touches the operating system: the command line,
+// standard input, output and error, and files, as raw bytes, on POSIX and
+// on Windows. Every failure becomes an Error that names what failed and why.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace caesar::console {
@@ -11,19 +13,45 @@ namespace caesar::console {
 // Binary mode on Windows, so that bytes pass as they are; else nothing.
 void use_binary_mode() noexcept;
 
-// Returns what standard input has now, at most size bytes; 0 at its end.
-std::size_t read_input(char* buf, std::size_t size);
+// The command line as UTF-8 strings. On Windows it is taken again as
+// UTF-16, so that any file name survives; elsewhere argv is returned.
+char** arguments(int argc, char** argv);
 
-// Writes all of the bytes to standard output.
+// Standard input, or a file opened for reading.
+class Input {
+public:
+    // Standard input.
+    Input() = default;
+    // The file at path, or standard input for "-". Throws ReadError.
+    explicit Input(const char* path);
+    ~Input();
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+    Input(Input&&) = delete;
+    Input& operator=(Input&&) = delete;
+
+    // Returns what the input has now, at most size bytes; 0 at its end.
+    // Throws ReadError.
+    std::size_t read(char* buf, std::size_t size);
+
+    // True when the input is a regular file, which can be read twice.
+    bool is_file() const noexcept;
+    // The offset, and a move to another: for regular files only.
+    std::uint64_t offset() const;
+    void seek(std::uint64_t offset) const;
+
+private:
+    [[noreturn]] void fail() const;
+
+    int fd_ = 0;
+    bool owned_ = false; // opened here, so closed here
+    std::string name_ = "standard input"; // as errors show it
+};
+
+// Writes all of the bytes to standard output. Throws Error.
 void write_output(const char* bytes, std::size_t size);
 
 // Writes "caesar: <message>" and a line end to standard error.
 void report(std::string_view message) noexcept;
-
-// True when standard input is a regular file, which can be read twice.
-bool input_is_file() noexcept;
-// The input's offset, and a move to another: for regular files only.
-std::uint64_t input_offset();
-void seek_input(std::uint64_t offset);
 
 } // namespace caesar::console

@@ -1,34 +1,131 @@
-// caesar: reads a word and a whole number from standard input and writes
-// the word with every ASCII letter moved that many places along the
-// alphabet of its own case. Any other byte passes unchanged.
+// caesar: moves every ASCII letter a whole number of places along the
+// alphabet of its own case; any other byte passes unchanged. With no
+// argument it reads a word and the number from standard input; with a
+// number on the command line it encrypts whole texts as they stream.
 
 #include "cha.hpp"
 #include "console.hpp"
+#include "error.hpp"
 #include "scan.hpp"
+#include "shift.hpp"
+
+#include <getopt.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
 using namespace caesar;
 
+constexpr int usage_status = 2;
+
+constexpr std::string_view help_text = R"(usage: caesar [-d] SHIFT [FILE...]
+       caesar
+Moves every ASCII letter of the text SHIFT places along the alphabet of its
+own case and writes the text to standard output; every other byte passes
+unchanged. With no FILE, or where FILE is -, reads standard input.
+SHIFT is a whole number with an optional sign, such as 3 or -3.
+With no argument, reads a word and a shift from standard input, as in
+'Hello 3', and writes the shifted word.
+
+  -d, --decrypt  move letters backwards: undo caesar SHIFT
+  -h, --help     show this help and exit
+      --version  show the version and exit
+
+Exit status: 0 if all went well, 1 if a FILE or the output failed,
+2 if the command line was wrong.
+)";
+
+enum class Form { word, text, help, version };
+
+struct Command {
+    Form form = Form::word;
+    int rotation = 0;
+    std::span<char* const> files; // none means standard input
+};
+
+// A sign and digits are a shift, never an option: "caesar -3 FILE".
+bool looks_like_number(const char* arg)
+{
+    return arg[0] == '-' && arg[1] >= '0' && arg[1] <= '9';
+}
+
+Command parse_command_line(int argc, char** argv)
+{
+    static const option options[] = {
+        {"decrypt", no_argument, nullptr, 'd'},
+        {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, 'V'},
+        {nullptr, 0, nullptr, 0},
+    };
+    Command c;
+    if (argc <= 1) {
+        return c;
+    }
+    bool decrypt = false;
+    opterr = 0; // the messages below say more
+    while (optind >= argc || !looks_like_number(argv[optind])) {
+        const int opt = getopt_long(argc, argv, "+dh", options, nullptr);
+        if (opt == -1) {
+            break;
+        }
+        switch (opt) {
+        case 'd':
+            decrypt = true;
+            break;
+        case 'h':
+            c.form = Form::help;
+            return c;
+        case 'V':
+            c.form = Form::version;
+            return c;
+        default: {
+            const std::string_view arg = argv[optind - 1];
+            const std::string shown = arg.starts_with("--") ? std::string(arg) : std::string{'-', char(optopt)};
+            throw UsageError("unknown option '" + shown + "'");
+        }
+        }
+    }
+    if (optind >= argc) {
+        throw UsageError("missing shift: give a whole number, as in 'caesar 3 FILE'");
+    }
+    const std::optional<int> rotation = parse_shift(argv[optind]);
+    if (!rotation) {
+        throw UsageError(std::string("bad shift '") + argv[optind] +
+                         "': expected a whole number, such as 3 or -3");
+    }
+    c.form = Form::text;
+    c.rotation = decrypt ? (26 - *rotation) % 26 : *rotation;
+    c.files = {argv + optind + 1, static_cast<std::size_t>(argc - optind - 1)};
+    return c;
+}
+
+void write_text(std::string_view text)
+{
+    console::write_output(text.data(), text.size());
+}
+
 // A regular file is read twice: once to find the word and the shift, once
 // more to encrypt the word as it streams out. Memory stays constant
 // however long the word is.
-void encrypt_file()
+void encrypt_word_file(console::Input& in)
 {
-    const std::uint64_t start = console::input_offset();
-    const Scan s = scan(console::read_input, [](const char*, std::size_t) {});
+    const std::uint64_t start = in.offset();
+    const auto read = [&in](char* buf, std::size_t size) { return in.read(buf, size); };
+    const Scan s = scan(read, [](const char*, std::size_t) {});
 
-    console::seek_input(start + s.word_begin);
+    in.seek(start + s.word_begin);
     const auto block = std::make_unique_for_overwrite<char[]>(block_size);
     for (std::uint64_t left = s.word_size; left != 0;) {
         const std::size_t want = left < block_size ? static_cast<std::size_t>(left) : block_size;
-        const std::size_t got = console::read_input(block.get(), want);
+        const std::size_t got = in.read(block.get(), want);
         if (got == 0) {
             throw Error("cannot read standard input: the file shrank while being read");
         }
@@ -37,12 +134,12 @@ void encrypt_file()
         left -= got;
     }
     // Leave the offset just past the shift, for whoever reads on.
-    console::seek_input(start + s.end);
+    in.seek(start + s.end);
 }
 
 // A pipe or a terminal can be read only once, so the word is kept, in
 // blocks that never move, until the shift after it is known.
-void encrypt_stream()
+void encrypt_word_stream(console::Input& in)
 {
     constexpr std::size_t chunk_size = std::size_t{1} << 20;
     std::vector<std::unique_ptr<char[]>> chunks;
@@ -61,7 +158,7 @@ void encrypt_stream()
             size -= n;
         }
     };
-    const Scan s = scan(console::read_input, keep);
+    const Scan s = scan([&in](char* buf, std::size_t size) { return in.read(buf, size); }, keep);
 
     for (std::size_t i = 0; i != chunks.size(); ++i) {
         const std::size_t size = i + 1 == chunks.size() ? last_size : chunk_size;
@@ -70,18 +167,75 @@ void encrypt_stream()
     }
 }
 
+// The form with no argument: one word and a shift from standard input.
+void encrypt_word()
+{
+    console::Input in;
+    if (in.is_file()) {
+        encrypt_word_file(in);
+    } else {
+        encrypt_word_stream(in);
+    }
+}
+
+// Runs each input, standard input if there is none, through each. An
+// input that fails is reported and the next goes on, as cat does; a
+// failed write ends the run. Returns the exit status.
+template <typename Each>
+int for_each_input(std::span<char* const> files, Each each)
+{
+    static const char* const standard_input[] = {"-"};
+    const std::span<const char* const> names =
+        files.empty() ? std::span<const char* const>(standard_input) : files;
+    int status = EXIT_SUCCESS;
+    for (const char* name : names) {
+        try {
+            console::Input in(name);
+            each(in);
+        } catch (const ReadError& e) {
+            console::report(e.what());
+            status = EXIT_FAILURE;
+        }
+    }
+    return status;
+}
+
+// Streams whole texts through the shift: each block is written as soon as
+// it is read, so memory stays constant and a terminal answers each line.
+int encrypt_text(int rotation, std::span<char* const> files)
+{
+    const auto block = std::make_unique_for_overwrite<char[]>(block_size);
+    return for_each_input(files, [&](console::Input& in) {
+        while (const std::size_t n = in.read(block.get(), block_size)) {
+            shift_word({block.get(), n}, rotation);
+            console::write_output(block.get(), n);
+        }
+    });
+}
+
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     try {
         console::use_binary_mode();
-        if (console::input_is_file()) {
-            encrypt_file();
-        } else {
-            encrypt_stream();
+        const Command c = parse_command_line(argc, console::arguments(argc, argv));
+        switch (c.form) {
+        case Form::word:
+            encrypt_word();
+            return EXIT_SUCCESS;
+        case Form::text:
+            return encrypt_text(c.rotation, c.files);
+        case Form::help:
+            write_text(help_text);
+            return EXIT_SUCCESS;
+        case Form::version:
+            write_text("caesar " CAESAR_VERSION "\n");
+            return EXIT_SUCCESS;
         }
-        return EXIT_SUCCESS;
+    } catch (const UsageError& e) {
+        console::report(std::string(e.what()) + "\nTry 'caesar --help' for more information.");
+        return usage_status;
     } catch (const Error& e) {
         console::report(e.what());
     } catch (const std::bad_alloc&) {

@@ -1,5 +1,7 @@
 #include "scan.hpp"
 
+#include "shift.hpp"
+
 #include <memory>
 
 namespace caesar {
@@ -70,7 +72,7 @@ public:
     // What was found, once take has returned true.
     Scan found()
     {
-        scan_.rotation = negative_ ? (26 - value_) % 26 : value_;
+        scan_.rotation = shift_.rotation();
         return scan_;
     }
 
@@ -83,9 +85,10 @@ public:
         case State::word:
         case State::gap:
             throw Error(no_shift);
-        case State::sign:
-            throw Error(bad_shift);
-        case State::digits:
+        case State::shift:
+            if (!shift_.complete()) {
+                throw Error(bad_shift);
+            }
             break;
         }
         scan_.end = size;
@@ -93,7 +96,7 @@ public:
     }
 
 private:
-    enum class State { lead, word, gap, sign, digits };
+    enum class State { lead, word, gap, shift };
 
     const char* take_word(const char* p, const char* end)
     {
@@ -114,23 +117,16 @@ private:
     const char* take_shift(const char* p, const char* end)
     {
         for (; p != end; ++p) {
-            const char c = *p;
-            if (state_ == State::gap && is_space(c)) {
+            if (state_ == State::gap && is_space(*p)) {
                 continue;
             }
-            if (state_ == State::gap && (c == '+' || c == '-')) {
-                negative_ = c == '-';
-                state_ = State::sign;
-                continue;
-            }
-            if (c < '0' || c > '9') {
-                if (state_ == State::digits) {
+            state_ = State::shift;
+            if (!shift_.take(*p)) {
+                if (shift_.complete()) {
                     return p;
                 }
                 throw Error(bad_shift);
             }
-            value_ = (value_ * 10 + (c - '0')) % 26;
-            state_ = State::digits;
         }
         return end;
     }
@@ -138,8 +134,7 @@ private:
     const KeepFn& keep_;
     Scan scan_;
     State state_ = State::lead;
-    bool negative_ = false;
-    int value_ = 0; // |shift| mod 26
+    ShiftReader shift_;
 };
 
 } // namespace

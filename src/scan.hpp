@@ -2,20 +2,16 @@
 // space, then a whole number with an optional sign.
 #pragma once
 
+#include "error.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <stdexcept>
 
 namespace caesar {
 
 // How much one read asks for.
 constexpr std::size_t block_size = std::size_t{128} << 10;
-
-// A failure worth one line on standard error.
-struct Error : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 // Fills up to size bytes of buf with what the input has now; 0 at its end.
 using ReadFn = std::function<std::size_t(char* buf, std::size_t size)>;

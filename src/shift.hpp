@@ -1,0 +1,61 @@
+// A shift as a person writes it: an optional '+' or '-' and decimal
+// digits, any number of them. Both the word read from standard input and
+// the command line use this one reader.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace caesar {
+
+// Takes a shift byte by byte, so that it may arrive in pieces. Only the
+// value modulo 26 is kept, digit by digit: the exact integer's rotation
+// however many digits it has, with no overflow.
+class ShiftReader {
+public:
+    // Takes c if it can continue the number; returns false, and takes
+    // nothing, if it cannot.
+    constexpr bool take(char c) noexcept
+    {
+        if (c >= '0' && c <= '9') {
+            value_ = (value_ * 10 + (c - '0')) % 26;
+            has_digits_ = true;
+            return true;
+        }
+        if ((c == '+' || c == '-') && !has_sign_ && !has_digits_) {
+            negative_ = c == '-';
+            has_sign_ = true;
+            return true;
+        }
+        return false;
+    }
+
+    // True once there is a digit: a sign alone is no number.
+    constexpr bool complete() const noexcept { return has_digits_; }
+
+    // The rotation that the number stands for, 0 to 25.
+    constexpr int rotation() const noexcept { return negative_ ? (26 - value_) % 26 : value_; }
+
+private:
+    int value_ = 0; // |shift| mod 26
+    bool negative_ = false;
+    bool has_sign_ = false;
+    bool has_digits_ = false;
+};
+
+// The rotation that text stands for, if the whole of it is a shift.
+constexpr std::optional<int> parse_shift(std::string_view text) noexcept
+{
+    ShiftReader reader;
+    for (const char c : text) {
+        if (!reader.take(c)) {
+            return std::nullopt;
+        }
+    }
+    if (!reader.complete()) {
+        return std::nullopt;
+    }
+    return reader.rotation();
+}
+
+} // namespace caesar
