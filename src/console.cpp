@@ -39,7 +39,13 @@ long long sys_read(int fd, char* buf, std::size_t size)
 }
 long long sys_write(int fd, const char* bytes, std::size_t size)
 {
-    return _write(fd, bytes, static_cast<unsigned>(std::min(size, max_io)));
+    const int n = _write(fd, bytes, static_cast<unsigned>(std::min(size, max_io)));
+    // The runtime calls a pipe whose reader has gone "Invalid argument".
+    const unsigned long why = _doserrno;
+    if (n < 0 && (why == ERROR_NO_DATA || why == ERROR_BROKEN_PIPE || why == ERROR_PIPE_NOT_CONNECTED)) {
+        errno = EPIPE;
+    }
+    return n;
 }
 long long sys_seek(int fd, long long offset, int whence)
 {

@@ -1,13 +1,28 @@
-"""What caesar does with real bytes on standard input: one table, run
-against every build (native, sanitizers, Windows) by run.py.
+"""What caesar does with real bytes on standard input and real files: one
+table, run against every build (native, sanitizers, Windows) by run.py.
 
-Each case is fed from a regular file and through a pipe unless its `ways`
-say otherwise. Other ways put the program in a harder spot:
+A case gives the command-line arguments, the bytes on standard input, and
+the files to make in the folder the program runs in (a name mapped to None
+is a folder). Each case is fed from a regular file and through a pipe
+unless its `ways` say otherwise. Other ways put the program in a harder
+spot:
+  offset   from a file whose first bytes were read already: the program
+           must start where the offset stands
   then-cat from a file that cat reads on from where the program stopped
-  tty      typed at a terminal that stays open
-  open     a pipe that stays open after the input
+  tty      typed at a terminal that stays open: the program ends by itself
+  tty-eof  typed at a terminal: the output must come before Ctrl+D, which
+           then ends the run
+  open     a pipe that stays open after the input: the program ends by itself
+  lines    a pipe that stays open: the output must come before it closes
   endless  a pipe that never ends after the input
+  head     a pipe that never ends, whose reader takes the expected output
+           and goes away: the program must end, killed by SIGPIPE like
+           any filter (Windows has no such signal: there it says that the
+           pipe broke and exits with 1, which counts the same)
+  head-nosig  the same with SIGPIPE ignored
   full     standard output is /dev/full
+  fsize    standard output is a file that may not grow past FSIZE bytes
+           (ulimit -f, SIGXFSZ ignored): writes come up short, then fail
   no-out   standard output is closed
   no-in    standard input is closed
   dir      standard input is a directory
@@ -15,14 +30,17 @@ say otherwise. Other ways put the program in a harder spot:
   lowmem-file, lowmem-pipe
            from a file or a pipe, in 64 MiB of address space (ulimit -v)
 Only a native build without sanitizers runs the lowmem ways (run.py
---memory-limit). A Windows run skips tty, no-in, dir and eio, which a Windows program cannot be
-handed as they are, and says so.
+--memory-limit). A Windows run skips the ways in UNIX_WAYS and the cases
+marked unix, which a Windows program cannot be handed as they are or which
+Windows words differently, and says so.
 """
 
-from dataclasses import dataclass
+from dataclasses import dataclass, field
 
 MiB = 1 << 20
 DEFAULT = ("file", "pipe")
+UNIX_WAYS = {"tty", "tty-eof", "no-in", "dir", "eio", "fsize", "head-nosig"}
+FSIZE = 4096
 
 
 @dataclass(frozen=True)
@@ -33,10 +51,26 @@ class Case:
     status: int = 0
     stderr: bytes = b""
     ways: tuple = DEFAULT
+    args: tuple = ()
+    files: dict = field(default_factory=dict)
+    unix: bool = False
 
 
-def error(name, stdin, message, ways=DEFAULT):
-    return Case(name, stdin, b"", 1, b"caesar: " + message + b"\n", ways)
+def error(name, stdin, message, ways=DEFAULT, args=()):
+    return Case(name, stdin, b"", 1, b"caesar: " + message + b"\n", ways, args)
+
+
+def usage(name, args, message):
+    """A command line that is wrong: standard input is never read."""
+    return Case(name, b"abc\n", b"", 2, b"caesar: " + message + b"\nTry 'caesar --help' for more information.\n",
+                DEFAULT + ("open",), args)
+
+
+def rot(text, n):
+    """The plain rotation of every letter of text by n places."""
+    n %= 26
+    lower, upper = b"abcdefghijklmnopqrstuvwxyz", b"ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+    return text.translate(bytes.maketrans(lower + upper, lower[n:] + lower[:n] + upper[n:] + upper[:n]))
 
 
 NO_WORD = b"no word: expected a word and a whole number, as in 'Hello 3'"
@@ -45,14 +79,17 @@ BAD_SHIFT = b"bad shift: expected a whole number after the word, as in 'Hello 3'
 
 # Every byte but white space, so every byte can stand in a word.
 ALL_BYTES = bytes(b for b in range(256) if b not in b" \t\n\v\f\r")
-ALL_BYTES_ROT13 = ALL_BYTES.translate(bytes.maketrans(
-    b"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz",
-    b"NOPQRSTUVWXYZABCDEFGHIJKLMnopqrstuvwxyzabcdefghijklm"))
+ALL_BYTES_ROT13 = rot(ALL_BYTES, 13)
+
+TEXT = b"Hello, World!\r\n\tThe quick brown fox\x00jumps over the lazy dog.\n\xe2\x82\xac 42 Zz\n"
+UNICODE_NAME = "\u0444\u0430\u0439\u043b-\u65e5\u672c-donn\u00e9es.txt"  # файл-日本-données.txt
+CANNOT_WRITE = b"cannot write standard output: "
+BAD_SHIFT_ARG = b"': expected a whole number, such as 3 or -3"
 
 CASES = [
     # The shift itself.
     Case("one step", b"abc 1", b"bcd"),
-    Case("greeting typed with a line end", b"Hello 3\n", b"Khoor", ways=DEFAULT + ("tty",)),
+    Case("greeting typed with a line end", b"Hello 3\n", b"Khoor", ways=DEFAULT + ("tty", "offset")),
     Case("punctuation is part of the word", b"Hello,World! 3", b"Khoor,Zruog!"),
     Case("wraps at the end of each case", b"Zebra 1", b"Afcsb"),
     Case("digits pass", b"a1b2 2", b"c1d2"),
@@ -82,7 +119,7 @@ CASES = [
     Case("shift on the next line", b"Hello\n3\n", b"Khoor", ways=DEFAULT + ("tty",)),
     Case("every kind of white space", b"\r\n\v\f\tHello\r\n\v\f\t3\r\n", b"Khoor"),
     Case("plus sign", b"abc +1", b"bcd"),
-    Case("text after the shift is ignored", b"abc 1 xyz", b"bcd"),
+    Case("text after the shift is ignored", b"abc 1 xyz", b"bcd", ways=DEFAULT + ("offset",)),
     Case("digits end at a non-digit", b"abc 1x", b"bcd"),
     Case("hex is not read", b"abc 0x1A", b"abc"),
     Case("word of 99 bytes", b"y" * 99 + b" 1", b"z" * 99),
@@ -115,10 +152,62 @@ CASES = [
           b"cannot write standard output: No space left on device", ways=("full",)),
     error("output closed", b"Hello 3\n",
           b"cannot write standard output: Bad file descriptor", ways=("no-out",)),
+    Case("output cut short by a size limit", b"a" * 10000 + b" 1", b"b" * FSIZE, 1,
+         b"caesar: " + CANNOT_WRITE + b"File too large\n", ways=("fsize",)),
     error("input closed", b"",
           b"cannot read standard input: Bad file descriptor", ways=("no-in",)),
     error("input is a directory", b"",
           b"cannot read standard input: Is a directory", ways=("dir",)),
     error("input fails to read", b"",
           b"cannot read standard input: Input/output error", ways=("eio",)),
+
+    # Whole texts, with the shift on the command line.
+    Case("a text from standard input", TEXT, rot(TEXT, 3), args=("3",), ways=DEFAULT + ("offset",)),
+    Case("every byte of a text", bytes(range(256)) * 3, rot(bytes(range(256)) * 3, 13), args=("13",)),
+    Case("an empty text", b"", b"", args=("5",)),
+    Case("a text of 8 MiB", b"Hello, World!\n" * (600 * 1024), b"Khoor, Zruog!\n" * (600 * 1024), args=("3",)),
+    Case("plus sign", b"abc", b"bcd", args=("+1",)),
+    Case("a negative shift is no option", b"abc", b"zab", args=("-1",)),
+    Case("-d decrypts", rot(TEXT, 3), TEXT, args=("-d", "3")),
+    Case("--decrypt decrypts", rot(TEXT, 3), TEXT, args=("--decrypt", "3")),
+    Case("-d with a negative shift", b"abc", b"bcd", args=("-d", "-1")),
+    Case("-- ends the options", b"abc", b"zab", args=("--", "-1")),
+    Case("a shift of 31 digits", b"abc", b"pqr", args=("1000000000000000000000000000001",)),
+    Case("the smallest int", b"abc", b"cde", args=("-2147483648",)),
+    Case("files in order", b"", b"bcd\nyza", args=("1", "a", "b"), files={"a": b"abc\n", "b": b"xyz"}),
+    Case("- is standard input", b"mid\n", b"bcd\nnje\nyza", args=("1", "a", "-", "b"),
+         files={"a": b"abc\n", "b": b"xyz"}),
+    Case("a missing file between two good ones", b"", b"bcd\nyza", 1,
+         b"caesar: cannot read 'missing': No such file or directory\n", args=("1", "a", "missing", "b"),
+         files={"a": b"abc\n", "b": b"xyz"}),
+    Case("a folder between two files", b"", b"bcd\nyza", 1, b"caesar: cannot read 'sub': Is a directory\n",
+         args=("1", "a", "sub", "b"), files={"a": b"abc\n", "sub": None, "b": b"xyz"}, unix=True),
+    Case("a file that fails to read", b"", b"", 1,
+         b"caesar: cannot read '/proc/self/mem': Input/output error\n", args=("1", "/proc/self/mem"), unix=True),
+    Case("a file with a name in any script", b"", b"Khoor\n", args=("3", UNICODE_NAME),
+         files={UNICODE_NAME: b"Hello\n"}),
+    Case("a missing file with a name in any script", b"", b"", 1,
+         b"caesar: cannot read '" + UNICODE_NAME.encode() + b"': No such file or directory\n",
+         args=("3", UNICODE_NAME)),
+    Case("each line as it is typed", b"Hello\nabc\n", b"Khoor\ndef\n", args=("3",), ways=("tty-eof", "lines")),
+    Case("endless text, reader goes away", b"abc\n", b"bcd\n", -13, args=("1",), ways=("head",)),
+    error("endless text, reader goes away, SIGPIPE ignored", b"abc\n", CANNOT_WRITE + b"Broken pipe",
+          ways=("head-nosig",), args=("1",)),
+    error("a text to a full disk", b"abc\n", CANNOT_WRITE + b"No space left on device", ways=("full",),
+          args=("1",)),
+    error("a text with output closed", b"abc\n", CANNOT_WRITE + b"Bad file descriptor", ways=("no-out",),
+          args=("1",)),
+    Case("a text cut short by a size limit", b"a" * 10000, b"b" * FSIZE, 1,
+         b"caesar: " + CANNOT_WRITE + b"File too large\n", args=("1",), ways=("fsize",)),
+    Case("version", b"", b"caesar 1.1.0\n", args=("--version",)),
+    # Command lines that make no sense.
+    usage("a word for a shift", ("x",), b"bad shift 'x" + BAD_SHIFT_ARG),
+    usage("a number and more", ("3x",), b"bad shift '3x" + BAD_SHIFT_ARG),
+    usage("an empty shift", ("",), b"bad shift '" + BAD_SHIFT_ARG),
+    usage("a fraction", ("3.5",), b"bad shift '3.5" + BAD_SHIFT_ARG),
+    usage("a sign alone", ("+",), b"bad shift '+" + BAD_SHIFT_ARG),
+    usage("a minus alone", ("-",), b"bad shift '-" + BAD_SHIFT_ARG),
+    usage("-d and no shift", ("-d",), b"missing shift: give a whole number, as in 'caesar 3 FILE'"),
+    usage("an unknown option", ("-q", "3"), b"unknown option '-q'"),
+    usage("an unknown long option", ("--shift=3",), b"unknown option '--shift=3'"),
 ]

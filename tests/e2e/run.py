@@ -3,6 +3,9 @@
 
 usage: run.py [--portable] [--memory-limit] [--only WORDS] -- COMMAND [ARG...]
 
+Each case's arguments follow COMMAND; it runs in a folder of its own that
+holds the case's files.
+
 COMMAND is how to start the program, for example build/release/caesar or
 wine64 build/windows/caesar.exe. --portable skips the ways that only Unix
 can express. --memory-limit runs the ways under a 64 MiB address-space
@@ -13,17 +16,24 @@ import argparse
 import os
 import pty
 import resource
+import select
+import signal
 import subprocess
 import sys
 import tempfile
 import threading
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cases import CASES  # noqa: E402
+from cases import CASES, FSIZE, UNIX_WAYS  # noqa: E402
 
-UNIX_ONLY = {"tty", "no-in", "dir", "eio"}
+# Names in any script, under Wine too.
+ENV = dict(os.environ, LANG="C.UTF-8")
+
 LOW_MEMORY = {"lowmem-file": "file", "lowmem-pipe": "pipe"}
 MEMORY_LIMIT = 64 << 20  # address space, as with ulimit -v 65536
+# What the offset way puts before the input: read from the start, it would
+# give an answer of its own.
+PREFIX = b"zzz 5\nzzz 5\n"
 # Not a speed limit: only how long a hung program is waited for.
 HANG = 60
 
@@ -50,31 +60,74 @@ def limit_memory():
     resource.setrlimit(resource.RLIMIT_AS, (MEMORY_LIMIT, MEMORY_LIMIT))
 
 
-def run(command, case, way, scratch, preexec=None):
-    """Runs one case one way; returns (stdout, stderr, status)."""
+def limit_file_size():
+    signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+    resource.setrlimit(resource.RLIMIT_FSIZE, (FSIZE, FSIZE))
+
+
+def make_files(case, folder):
+    os.makedirs(folder)
+    for name, data in case.files.items():
+        path = os.path.join(folder, name)
+        if data is None:
+            os.mkdir(path)
+        else:
+            with open(path, "wb") as f:
+                f.write(data)
+
+
+def read_at_least(stream, size):
+    """Reads from a pipe until size bytes have come or it ends."""
+    got = b""
+    while len(got) < size:
+        ready, _, _ = select.select([stream], [], [], HANG)
+        if not ready:
+            raise subprocess.TimeoutExpired("read", HANG)
+        chunk = os.read(stream.fileno(), size - len(got))
+        if not chunk:
+            break
+        got += chunk
+    return got
+
+
+def run(command, case, way, scratch, folder, preexec=None):
+    """Runs one case one way in folder; returns (stdout, stderr, status)."""
     if way in LOW_MEMORY:
-        return run(command, case, LOW_MEMORY[way], scratch, limit_memory)
+        return run(command, case, LOW_MEMORY[way], scratch, folder, limit_memory)
+    command = command + list(case.args)
+    kw = {"cwd": folder, "env": ENV}
     path = os.path.join(scratch, "input")
-    if way in ("then-cat", "file", "full", "no-out"):
+    if way in ("then-cat", "file", "offset", "full", "no-out", "fsize"):
         with open(path, "wb") as f:
-            f.write(case.stdin)
+            f.write((PREFIX if way == "offset" else b"") + case.stdin)
 
     if way == "then-cat":
         # Who reads the file next starts just past the shift.
         with open(path, "rb") as stdin:
             p = subprocess.run(["sh", "-c", '"$@"; cat', "sh"] + command, stdin=stdin,
-                               capture_output=True, timeout=HANG)
+                               capture_output=True, timeout=HANG, **kw)
         return p.stdout, p.stderr, p.returncode
 
-    if way in ("file", "full", "no-out"):
-        stdout = open("/dev/full", "wb") if way == "full" else subprocess.PIPE
-        if way == "no-out":
+    if way in ("file", "offset", "full", "no-out", "fsize"):
+        out_path = os.path.join(scratch, "output")
+        stdout = subprocess.PIPE
+        if way == "full":
+            stdout = open("/dev/full", "wb")
+        elif way == "fsize":
+            stdout = open(out_path, "wb")
+            preexec = limit_file_size
+        elif way == "no-out":
             preexec = lambda: os.close(1)  # noqa: E731
         with open(path, "rb") as stdin:
+            if way == "offset":
+                stdin.seek(len(PREFIX))
             p = subprocess.run(command, stdin=stdin, stdout=stdout, stderr=subprocess.PIPE, timeout=HANG,
-                               preexec_fn=preexec)
-        if way == "full":
+                               preexec_fn=preexec, **kw)
+        if stdout != subprocess.PIPE:
             stdout.close()
+        if way == "fsize":
+            with open(out_path, "rb") as f:
+                return f.read(), p.stderr, p.returncode
         return p.stdout or b"", p.stderr, p.returncode
 
     if way in ("no-in", "dir", "eio"):
@@ -85,32 +138,53 @@ def run(command, case, way, scratch, preexec=None):
             # This runner's own memory, at offset 0, where nothing is mapped.
             fd = os.open("/proc/self/mem", os.O_RDONLY)
         p = subprocess.run(command, stdin=fd, capture_output=True, timeout=HANG,
-                           preexec_fn=(lambda: os.close(0)) if way == "no-in" else None)
+                           preexec_fn=(lambda: os.close(0)) if way == "no-in" else None, **kw)
         if way != "no-in":
             os.close(fd)
         return p.stdout, p.stderr, p.returncode
 
-    if way == "tty":
-        # The terminal stays open after the line: the program must answer
-        # and exit on its own, as for a person who typed it.
+    if way in ("tty", "tty-eof"):
+        # The terminal stays open after the input, as for a person who
+        # typed it: the program must answer before anything more is typed.
         master, slave = pty.openpty()
-        p = subprocess.Popen(command, stdin=slave, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        p = subprocess.Popen(command, stdin=slave, stdout=subprocess.PIPE, stderr=subprocess.PIPE, **kw)
         os.close(slave)
         os.write(master, case.stdin)
         try:
-            out, err = p.communicate(timeout=HANG)
+            if way == "tty-eof":
+                early = read_at_least(p.stdout, len(case.stdout))
+                os.write(master, b"\x04")  # Ctrl+D at the start of a line
+                out, err = p.communicate(timeout=HANG)
+                out = early + out
+            else:
+                out, err = p.communicate(timeout=HANG)
         finally:
+            p.kill()
             os.close(master)
         return out, err, p.returncode
 
     # Pipes: closed after the input, kept open, or never ending.
-    then = {"pipe": "close", "open": "open", "endless": "endless"}[way]
+    then = {"pipe": "close", "open": "open", "lines": "open", "endless": "endless", "head": "endless",
+            "head-nosig": "endless"}[way]
+    if way == "head-nosig":
+        preexec = lambda: signal.signal(signal.SIGPIPE, signal.SIG_IGN)  # noqa: E731
     p = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, bufsize=0,
-                         preexec_fn=preexec)
+                         preexec_fn=preexec, **kw)
     writer = threading.Thread(target=feed, args=(p.stdin, case.stdin, then), daemon=True)
     writer.start()
     try:
-        out, err = collect(p)
+        if way in ("head", "head-nosig"):
+            out = read_at_least(p.stdout, len(case.stdout))
+            p.stdout.close()  # the reader goes away
+            err = p.stderr.read()
+            p.wait(timeout=HANG)
+        elif way == "lines":
+            early = read_at_least(p.stdout, len(case.stdout))
+            p.stdin.close()
+            out, err = collect(p)
+            out = early + out
+        else:
+            out, err = collect(p)
     finally:
         p.kill()  # a no-op unless it hung
     try:
@@ -118,6 +192,8 @@ def run(command, case, way, scratch, preexec=None):
     except OSError:
         pass
     writer.join(timeout=HANG)
+    if way == "head" and (p.returncode, err) == (1, b"caesar: cannot write standard output: Broken pipe\n"):
+        return out, b"", -signal.SIGPIPE  # Windows: no SIGPIPE, the same end
     return out, err, p.returncode
 
 
@@ -164,14 +240,16 @@ def main():
     parser.add_argument("command", nargs="+")
     args = parser.parse_args()
 
+    # The cases run in folders of their own.
+    command = [os.path.abspath(a) if os.path.exists(a) else a for a in args.command]
     passed = failed = skipped = 0
     with tempfile.TemporaryDirectory() as scratch:
-        for case in CASES:
+        for number, case in enumerate(CASES):
             if args.only not in case.name:
                 continue
             for way in case.ways:
                 label = f"{case.name} [{way}]"
-                if args.portable and way in UNIX_ONLY:
+                if args.portable and (way in UNIX_WAYS or case.unix):
                     print(f"skip {label}: Unix only")
                     skipped += 1
                     continue
@@ -180,7 +258,9 @@ def main():
                     skipped += 1
                     continue
                 try:
-                    problems = differences(case, *run(args.command, case, way, scratch))
+                    folder = os.path.join(scratch, f"case-{number}-{way}")
+                    make_files(case, folder)
+                    problems = differences(case, *run(command, case, way, scratch, folder))
                 except subprocess.TimeoutExpired:
                     problems = [f"no exit within {HANG} s"]
                 if problems:
