@@ -1,13 +1,18 @@
-// libFuzzer target for the whole input path: arbitrary bytes go through
-// the real scanner, handed out in pieces of varying sizes as a pipe or a
-// terminal would, then through the real letter shift, and the outcome is
-// compared with a plain reference that works byte by byte.
+// libFuzzer target for both input paths, against a plain reference that
+// works byte by byte. The word form: arbitrary bytes go through the real
+// scanner, handed out in pieces of varying sizes as a pipe or a terminal
+// would, then through the real letter shift. The text form: the bytes up
+// to the first line end are the shift argument, the rest is the text,
+// streamed through the real loop in pieces of varying sizes.
 #include "cha.hpp"
 #include "scan.hpp"
+#include "shift.hpp"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +33,42 @@ struct Expected {
     std::string output;
     std::size_t end = 0;
 };
+
+// Moves each letter by places round its own alphabet, looked up.
+std::string rotate_text(std::string_view text, int places)
+{
+    const std::string_view lower = "abcdefghijklmnopqrstuvwxyz";
+    const std::string_view upper = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    const auto by = static_cast<std::size_t>(places);
+    std::string out;
+    for (const char c : text) {
+        if (const auto at = lower.find(c); at != std::string_view::npos) {
+            out += lower[(at + by) % 26];
+        } else if (const auto up = upper.find(c); up != std::string_view::npos) {
+            out += upper[(up + by) % 26];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// A command-line shift: the whole argument is a sign and digits.
+std::optional<int> reference_shift(std::string_view arg)
+{
+    std::size_t i = arg.starts_with('+') || arg.starts_with('-') ? 1 : 0;
+    if (i == arg.size()) {
+        return std::nullopt;
+    }
+    long long r = 0;
+    for (; i < arg.size(); ++i) {
+        if (!digit(static_cast<unsigned char>(arg[i]))) {
+            return std::nullopt;
+        }
+        r = (r * 10 + (arg[i] - '0')) % 26;
+    }
+    return arg.starts_with('-') ? (26 - r) % 26 : r;
+}
 
 // Follows the input form step by step, the slow and obvious way.
 Expected reference(std::string_view in)
@@ -65,42 +106,62 @@ Expected reference(std::string_view in)
         r = (r * 10 + (in[i++] - '0')) % 26;
     }
     e.end = i;
-    const int by = negative ? (26 - r) % 26 : r;
-    const std::string_view lower = "abcdefghijklmnopqrstuvwxyz";
-    const std::string_view upper = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    for (const char c : word) {
-        if (const auto at = lower.find(c); at != std::string_view::npos) {
-            e.output += lower[(at + static_cast<std::size_t>(by)) % 26];
-        } else if (const auto up = upper.find(c); up != std::string_view::npos) {
-            e.output += upper[(up + static_cast<std::size_t>(by)) % 26];
-        } else {
-            e.output += c;
-        }
-    }
+    e.output = rotate_text(word, negative ? (26 - r) % 26 : r);
     return e;
 }
 
-// Runs the real code, reading in pieces whose sizes follow from seed.
-Expected actual(std::string_view in, std::uint32_t seed)
-{
-    Expected got;
-    std::size_t at = 0;
+// Hands out in pieces whose sizes follow from seed: all at once for 0.
+struct Pieces {
+    std::string_view in;
+    std::uint32_t seed;
     std::uint32_t state = seed | 1U;
-    const auto read = [&](char* buf, std::size_t size) {
+    std::size_t at = 0;
+
+    std::size_t operator()(char* buf, std::size_t size)
+    {
         state = state * 1664525U + 1013904223U;
         const std::size_t piece = seed == 0 ? size : 1 + (state >> 24) % 16;
         const std::size_t n = std::min({size, piece, in.size() - at});
         std::copy_n(in.data() + at, n, buf);
         at += n;
         return n;
-    };
+    }
+};
+
+// The text form: the shift argument, then the text in pieces through a
+// small block, so that blocks end anywhere.
+void check_text(std::string_view arg, std::string_view text, std::uint32_t seed)
+{
+    const std::optional<int> want = reference_shift(arg);
+    const std::optional<int> rotation = caesar::parse_shift(arg);
+    if (rotation != want) {
+        std::abort();
+    }
+    if (!rotation) {
+        return;
+    }
+    std::string out;
+    char block[7];
+    caesar::shift_stream(block, *rotation, Pieces{text, seed},
+                         [&](const char* p, std::size_t n) { out.append(p, n); });
+    if (out != rotate_text(text, *rotation)) {
+        std::abort();
+    }
+}
+
+// Runs the real code, reading in pieces whose sizes follow from seed.
+Expected actual(std::string_view in, std::uint32_t seed)
+{
+    Expected got;
+    Pieces read{in, seed};
     std::string word;
     try {
-        const caesar::Scan s = caesar::scan(read, [&](const char* p, std::size_t n) { word.append(p, n); });
+        const caesar::Scan s =
+            caesar::scan(std::ref(read), [&](const char* p, std::size_t n) { word.append(p, n); });
         caesar::shift_word(word, s.rotation);
         got.output = word;
         got.end = static_cast<std::size_t>(s.end);
-        if (s.word_size != word.size() || at > in.size()) {
+        if (s.word_size != word.size() || read.at > in.size()) {
             std::abort();
         }
     } catch (const caesar::Error& e) {
@@ -123,6 +184,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         }
     }
+    const std::size_t line = std::min(in.find('\n'), in.size());
+    const std::string_view text = line < in.size() ? in.substr(line + 1) : std::string_view();
+    check_text(in.substr(0, line), text, static_cast<std::uint32_t>(size) * 2246822519U + 3U);
     // The per-byte shift for any int, against 64-bit arithmetic.
     if (size >= 5) {
         std::uint32_t bits = 0;

@@ -1,6 +1,7 @@
 // The letter shift: one byte, or a whole buffer, moved along its alphabet.
 #pragma once
 
+#include <cstddef>
 #include <span>
 
 namespace caesar {
@@ -34,5 +35,17 @@ constexpr char cha(char x, int n) noexcept
 
 // Encrypts every byte of word in place; r is a rotation from 0 to 25.
 void shift_word(std::span<char> word, int r) noexcept;
+
+// Streams a text through the rotation r, a block at a time: each block is
+// written as soon as it is read, so memory stays constant and a line typed
+// at a terminal comes back at once. read(buf, size) returns 0 at the end.
+template <typename Read, typename Write>
+void shift_stream(std::span<char> block, int r, Read read, Write write)
+{
+    while (const std::size_t n = read(block.data(), block.size())) {
+        shift_word(block.first(n), r);
+        write(block.data(), n);
+    }
+}
 
 } // namespace caesar

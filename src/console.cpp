@@ -24,10 +24,8 @@
 namespace caesar::console {
 namespace {
 
-constexpr int in_fd = 0;
 constexpr int out_fd = 1;
 constexpr int err_fd = 2;
-
 
 #ifdef _WIN32
 // The C runtime takes at most an unsigned int per call.
@@ -138,8 +136,8 @@ void use_binary_mode() noexcept
 #ifdef _WIN32
     // In text mode the runtime would end input at byte 0x1A and turn line
     // feeds into CR LF. A console keeps text mode, where Ctrl+Z ends input.
-    if (!_isatty(in_fd)) {
-        _setmode(in_fd, _O_BINARY);
+    if (!_isatty(0)) {
+        _setmode(0, _O_BINARY);
     }
     _setmode(out_fd, _O_BINARY);
     _setmode(err_fd, _O_BINARY); // the same error bytes as everywhere
@@ -158,11 +156,9 @@ char** arguments([[maybe_unused]] int argc, char** argv)
     }
     static std::vector<std::string> texts;
     static std::vector<char*> pointers;
+    texts.reserve(static_cast<std::size_t>(count)); // so that no text moves
     for (int i = 0; i < count; ++i) {
-        texts.push_back(utf8(wargv[i]));
-    }
-    for (std::string& text : texts) {
-        pointers.push_back(text.data());
+        pointers.push_back(texts.emplace_back(utf8(wargv[i])).data());
     }
     pointers.push_back(nullptr);
     LocalFree(static_cast<HLOCAL>(wargv));

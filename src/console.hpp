@@ -35,16 +35,16 @@ public:
     std::size_t read(char* buf, std::size_t size);
 
     // True when the input is a regular file, which can be read twice.
-    bool is_file() const noexcept;
+    [[nodiscard]] bool is_file() const noexcept;
     // The offset, and a move to another: for regular files only.
-    std::uint64_t offset() const;
+    [[nodiscard]] std::uint64_t offset() const;
     void seek(std::uint64_t offset) const;
 
 private:
     [[noreturn]] void fail() const;
 
     int fd_ = 0;
-    bool owned_ = false; // opened here, so closed here
+    bool owned_ = false;                  // opened here, so closed here
     std::string name_ = "standard input"; // as errors show it
 };
 

@@ -88,7 +88,8 @@ Command parse_command_line(int argc, char** argv)
             return c;
         default: {
             const std::string_view arg = argv[optind - 1];
-            const std::string shown = arg.starts_with("--") ? std::string(arg) : std::string{'-', char(optopt)};
+            const std::string shown =
+                arg.starts_with("--") ? std::string(arg) : std::string{'-', char(optopt)};
             throw UsageError("unknown option '" + shown + "'");
         }
         }
@@ -181,8 +182,7 @@ void encrypt_word()
 // Runs each input, standard input if there is none, through each. An
 // input that fails is reported and the next goes on, as cat does; a
 // failed write ends the run. Returns the exit status.
-template <typename Each>
-int for_each_input(std::span<char* const> files, Each each)
+template <typename Each> int for_each_input(std::span<char* const> files, Each each)
 {
     static const char* const standard_input[] = {"-"};
     const std::span<const char* const> names =
@@ -200,16 +200,14 @@ int for_each_input(std::span<char* const> files, Each each)
     return status;
 }
 
-// Streams whole texts through the shift: each block is written as soon as
-// it is read, so memory stays constant and a terminal answers each line.
+// The form with a shift on the command line: whole texts, streamed.
 int encrypt_text(int rotation, std::span<char* const> files)
 {
     const auto block = std::make_unique_for_overwrite<char[]>(block_size);
     return for_each_input(files, [&](console::Input& in) {
-        while (const std::size_t n = in.read(block.get(), block_size)) {
-            shift_word({block.get(), n}, rotation);
-            console::write_output(block.get(), n);
-        }
+        shift_stream(
+            {block.get(), block_size}, rotation,
+            [&in](char* buf, std::size_t size) { return in.read(buf, size); }, console::write_output);
     });
 }
 

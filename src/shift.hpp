@@ -3,6 +3,7 @@
 // the command line use this one reader.
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -31,10 +32,10 @@ public:
     }
 
     // True once there is a digit: a sign alone is no number.
-    constexpr bool complete() const noexcept { return has_digits_; }
+    [[nodiscard]] constexpr bool complete() const noexcept { return has_digits_; }
 
     // The rotation that the number stands for, 0 to 25.
-    constexpr int rotation() const noexcept { return negative_ ? (26 - value_) % 26 : value_; }
+    [[nodiscard]] constexpr int rotation() const noexcept { return negative_ ? (26 - value_) % 26 : value_; }
 
 private:
     int value_ = 0; // |shift| mod 26
@@ -47,12 +48,8 @@ private:
 constexpr std::optional<int> parse_shift(std::string_view text) noexcept
 {
     ShiftReader reader;
-    for (const char c : text) {
-        if (!reader.take(c)) {
-            return std::nullopt;
-        }
-    }
-    if (!reader.complete()) {
+    const bool taken = std::all_of(text.begin(), text.end(), [&reader](char c) { return reader.take(c); });
+    if (!taken || !reader.complete()) {
         return std::nullopt;
     }
     return reader.rotation();
