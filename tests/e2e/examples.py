@@ -14,6 +14,7 @@ import os
 import re
 import subprocess
 import sys
+import tempfile
 
 
 def blocks(path):
@@ -48,17 +49,21 @@ def main():
         env["PATH"] = os.path.abspath(args.bin_dir) + os.pathsep + env["PATH"]
 
     passed = failed = 0
+    args.files = [os.path.abspath(f) for f in args.files]
     for path in args.files:
-        for command, expected in examples(path):
-            p = subprocess.run(["bash", "-c", command], stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                               stderr=subprocess.STDOUT, env=env, timeout=60)
-            got = p.stdout.decode("utf-8", "replace").splitlines()
-            if got == expected:
-                passed += 1
-                print(f"ok   {os.path.basename(path)}: {command}")
-            else:
-                failed += 1
-                print(f"FAIL {os.path.basename(path)}: {command}\n     printed {got}\n     the text says {expected}")
+        # Each document's examples share a scratch folder, in order, so that
+        # one may make a file that the next reads.
+        with tempfile.TemporaryDirectory() as scratch:
+            for command, expected in examples(path):
+                p = subprocess.run(["bash", "-c", command], stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                   stderr=subprocess.STDOUT, env=env, timeout=60, cwd=scratch)
+                got = p.stdout.decode("utf-8", "replace").splitlines()
+                if got == expected:
+                    passed += 1
+                    print(f"ok   {os.path.basename(path)}: {command}")
+                else:
+                    failed += 1
+                    print(f"FAIL {os.path.basename(path)}: {command}\n     printed {got}\n     the text says {expected}")
     print(f"{passed} passed, {failed} failed")
     return 1 if failed or not passed else 0
 
