@@ -10,6 +10,9 @@ and measures, each side by side with its reference in the same run:
   3 the same word through a pipe against tr through the same pipe
   4 peak resident memory for both
   5 time against word size, 1 KiB upward, drawn with gnuplot
+  6 whole texts: English-like lines from a file against tr
+  7 the same through a pipeline against cat, which only moves the bytes
+  8 peak resident memory of the whole-text form
 Times are medians of ratios of interleaved runs, as the machine is shared.
 --quick uses small sizes and few runs, only to keep this script working.
 It fails only if caesar's output is wrong; a missed figure is reported.
@@ -18,6 +21,7 @@ It fails only if caesar's output is wrong; a missed figure is reported.
 import argparse
 import os
 import re
+import shlex
 import shutil
 import statistics
 import subprocess
@@ -85,6 +89,45 @@ def peak_kib(cmd, path, piped):
         return int(f.read().split()[-1])
 
 
+def make_text(path, size):
+    """size bytes of English-like lines."""
+    if os.path.exists(path) and os.path.getsize(path) == size:
+        return path
+    lines = [b"The quick brown fox jumps over the lazy dog.", b"Attack at dawn, said the General; hold the line!",
+             b"It was the best of times, it was the worst of times.", b"Call me Ishmael. Some years ago...",
+             b"\"To be, or not to be\": that is the question (1603)."]
+    block = bytearray()
+    i = 0
+    while len(block) < MiB:
+        block += lines[i % len(lines)] + b"\n"
+        i += 7
+    with open(path, "wb") as f:
+        left = size
+        while left:
+            n = min(left, len(block))
+            f.write(block[:n])
+            left -= n
+    return path
+
+
+def shell_time(script):
+    """Runs a shell pipeline; returns its seconds."""
+    start = time.perf_counter()
+    sh("sh", "-c", script)
+    return time.perf_counter() - start
+
+
+def paired_shell(ours, theirs, runs):
+    """Interleaved runs of two pipelines: median ratio, median times."""
+    ratios, a, b = [], [], []
+    for _ in range(runs):
+        t_a, t_b = shell_time(ours), shell_time(theirs)
+        ratios.append(t_a / t_b)
+        a.append(t_a)
+        b.append(t_b)
+    return statistics.median(ratios), statistics.median(a), statistics.median(b)
+
+
 def paired(path, piped, runs):
     """Interleaved runs of caesar and tr: median ratio, medians, caesar's peak."""
     ratios, ours, theirs = [], [], []
@@ -150,6 +193,7 @@ def main():
     os.makedirs(args.out, exist_ok=True)
 
     big = 4 * MiB if args.quick else 256 * MiB
+    text_size = 4 * MiB if args.quick else 512 * MiB
     runs = 3 if args.quick else 11
     sizes = [KiB << (2 * i) for i in range(7 if args.quick else 10)]  # 1 KiB .. 256 MiB
 
@@ -162,6 +206,19 @@ def main():
     check_output(path)
     file_ratio, file_ours, file_tr, file_rss = paired(path, False, runs)
     pipe_ratio, pipe_ours, pipe_tr, pipe_rss = paired(path, True, runs)
+
+    text = make_text(os.path.join(BUILD, f"text-{text_size}"), text_size)
+    q = shlex.quote
+    with open(text, "rb") as f:
+        ours_out = subprocess.run([CAESAR, "3"], stdin=f, capture_output=True, check=True).stdout
+    with open(text, "rb") as f:
+        if ours_out != subprocess.run(TR, stdin=f, capture_output=True, check=True).stdout:
+            sys.exit("bench: caesar 3's output differs from tr's")
+    text_ratio, text_ours, text_tr = paired_shell(f"{q(CAESAR)} 3 < {q(text)} > /dev/null",
+                                                  f"{' '.join(TR)} < {q(text)} > /dev/null", runs)
+    cat_ratio, cat_ours, cat_cat = paired_shell(f"cat {q(text)} | {q(CAESAR)} 3 | cat > /dev/null",
+                                                f"cat {q(text)} | cat | cat > /dev/null", runs)
+    text_rss = max(peak_kib([CAESAR, "3"], text, piped) for piped in (False, True))
 
     rows = []
     for size in sizes:
@@ -182,11 +239,11 @@ def main():
         "| # | figure | caesar | reference | ratio | target | |",
         "|---|---|---|---|---|---|---|",
         f"| 1 | start-up instructions, `Hello 3` | {start_ours:,} | {start_ref:,} (C, scanf/printf) "
-        f"| {start_ours / start_ref:.2f} | <= 1.0 | {verdict(start_ours <= start_ref)} |",
+        f"| {start_ours / start_ref:.2f} | <= 0.5 | {verdict(start_ours <= 0.5 * start_ref)} |",
         f"| 2 | {mib} MiB word from a file | {file_ours * 1000:.1f} ms | {file_tr * 1000:.1f} ms (tr) "
         f"| {file_ratio:.2f} | <= 1.0 | {verdict(file_ratio <= 1.0)} |",
         f"| 3 | {mib} MiB word through a pipe | {pipe_ours * 1000:.1f} ms | {pipe_tr * 1000:.1f} ms (tr) "
-        f"| {pipe_ratio:.2f} | <= 3.0 | {verdict(pipe_ratio <= 3.0)} |",
+        f"| {pipe_ratio:.2f} | <= 1.5 | {verdict(pipe_ratio <= 1.5)} |",
         f"| 4a | peak memory, file | {file_rss:,} KiB | {limit_kib:,} KiB (word + 16 MiB) "
         f"| {file_rss / limit_kib:.3f} | <= 1.0 | {verdict(file_rss <= limit_kib)} |",
         f"| 4b | peak memory, pipe | {pipe_rss:,} KiB | {limit_kib:,} KiB (word + 16 MiB) "
@@ -194,6 +251,12 @@ def main():
         f"| 5 | cost per byte past start-up, 1 MiB to {sizes[-1] // MiB} MiB | "
         + ", ".join(f"{c * 1e9:.3f}" for c in per_byte) + " ns | | "
         f"max/min {spread:.2f} | <= 2.0 | {verdict(spread <= 2.0)} |",
+        f"| 6 | `caesar 3 < file`, {text_size // MiB} MiB of lines | {text_ours * 1000:.1f} ms "
+        f"| {text_tr * 1000:.1f} ms (tr) | {text_ratio:.2f} | <= 0.3 | {verdict(text_ratio <= 0.3)} |",
+        f"| 7 | `cat file \\| caesar 3 \\| cat` | {cat_ours * 1000:.1f} ms | {cat_cat * 1000:.1f} ms (cat \\| cat \\| cat) "
+        f"| {cat_ratio:.2f} | <= 1.3 | {verdict(cat_ratio <= 1.3)} |",
+        f"| 8 | peak memory, whole text, file and pipe | {text_rss:,} KiB | 4,096 KiB "
+        f"| {text_rss / 4096:.3f} | <= 1.0 | {verdict(text_rss <= 4096)} |",
     ]
     sizes_table = ["| word size | caesar | tr |", "|---|---|---|"] + [
         f"| {size // KiB:,} KiB | {ours * 1000:.2f} ms | {theirs * 1000:.2f} ms |" for size, ours, theirs in rows]

@@ -6,7 +6,9 @@
 #include <array>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 // After windows.h, which it needs.
 #include <shellapi.h>
 #else
+#include <sys/mman.h>
 #include <unistd.h>
 #endif
 
@@ -25,6 +28,7 @@ namespace caesar::console {
 namespace {
 
 constexpr int out_fd = 1;
+constexpr std::size_t huge_page = std::size_t{2} << 20;
 constexpr int err_fd = 2;
 
 #ifdef _WIN32
@@ -225,6 +229,31 @@ void Input::seek(std::uint64_t offset) const
     if (sys_seek(fd_, static_cast<long long>(offset), SEEK_SET) < 0) {
         fail();
     }
+}
+
+Block::Block()
+{
+#ifdef _WIN32
+    bytes_.reset(static_cast<char*>(_aligned_malloc(size, huge_page)));
+#else
+    bytes_.reset(static_cast<char*>(std::aligned_alloc(huge_page, size)));
+#endif
+    if (!bytes_) {
+        throw std::bad_alloc();
+    }
+#ifdef MADV_HUGEPAGE
+    // Only advice: without huge pages the block works the same.
+    ::madvise(bytes_.get(), size, MADV_HUGEPAGE);
+#endif
+}
+
+void Block::Free::operator()(char* p) const noexcept
+{
+#ifdef _WIN32
+    _aligned_free(p);
+#else
+    std::free(p); // NOLINT(cppcoreguidelines-no-malloc): from aligned_alloc
+#endif
 }
 
 void write_output(const char* bytes, std::size_t size)

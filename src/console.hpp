@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,23 @@ private:
     int fd_ = 0;
     bool owned_ = false;                  // opened here, so closed here
     std::string name_ = "standard input"; // as errors show it
+};
+
+// A large block of memory for holding input, uninitialised. Where the
+// system can, it is backed by huge pages, so that filling it costs one
+// page fault per 2 MiB rather than per 4 KiB. Throws std::bad_alloc.
+class Block {
+public:
+    static constexpr std::size_t size = std::size_t{8} << 20;
+
+    Block();
+    [[nodiscard]] char* data() const noexcept { return bytes_.get(); }
+
+private:
+    struct Free {
+        void operator()(char* p) const noexcept;
+    };
+    std::unique_ptr<char, Free> bytes_;
 };
 
 // Writes all of the bytes to standard output. Throws Error.

@@ -142,18 +142,17 @@ void encrypt_word_file(console::Input& in)
 // blocks that never move, until the shift after it is known.
 void encrypt_word_stream(console::Input& in)
 {
-    constexpr std::size_t chunk_size = std::size_t{1} << 20;
-    std::vector<std::unique_ptr<char[]>> chunks;
-    std::size_t last_size = chunk_size; // bytes used in chunks.back()
+    std::vector<console::Block> chunks;
+    std::size_t last_size = console::Block::size; // bytes used in chunks.back()
 
     const auto keep = [&](const char* bytes, std::size_t size) {
         while (size != 0) {
-            if (last_size == chunk_size) {
-                chunks.push_back(std::make_unique_for_overwrite<char[]>(chunk_size));
+            if (last_size == console::Block::size) {
+                chunks.emplace_back();
                 last_size = 0;
             }
-            const std::size_t n = std::min(size, chunk_size - last_size);
-            std::copy_n(bytes, n, chunks.back().get() + last_size);
+            const std::size_t n = std::min(size, console::Block::size - last_size);
+            std::copy_n(bytes, n, chunks.back().data() + last_size);
             last_size += n;
             bytes += n;
             size -= n;
@@ -162,9 +161,9 @@ void encrypt_word_stream(console::Input& in)
     const Scan s = scan([&in](char* buf, std::size_t size) { return in.read(buf, size); }, keep);
 
     for (std::size_t i = 0; i != chunks.size(); ++i) {
-        const std::size_t size = i + 1 == chunks.size() ? last_size : chunk_size;
-        shift_word({chunks[i].get(), size}, s.rotation);
-        console::write_output(chunks[i].get(), size);
+        const std::size_t size = i + 1 == chunks.size() ? last_size : console::Block::size;
+        shift_word({chunks[i].data(), size}, s.rotation);
+        console::write_output(chunks[i].data(), size);
     }
 }
 
