@@ -6,12 +6,15 @@
 #include "cha.hpp"
 #include "console.hpp"
 #include "error.hpp"
+#include "guess.hpp"
 #include "scan.hpp"
 #include "shift.hpp"
 
 #include <getopt.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -27,6 +30,7 @@ using namespace caesar;
 constexpr int usage_status = 2;
 
 constexpr std::string_view help_text = R"(usage: caesar [-d] SHIFT [FILE...]
+       caesar -g [--rank] [FILE...]
        caesar
 Moves every ASCII letter of the text SHIFT places along the alphabet of its
 own case and writes the text to standard output; every other byte passes
@@ -36,6 +40,10 @@ With no argument, reads a word and a shift from standard input, as in
 'Hello 3', and writes the shifted word.
 
   -d, --decrypt  move letters backwards: undo caesar SHIFT
+  -g, --guess    find the shift under which the text reads most like
+                 English, and write the text decrypted with it
+      --rank     with --guess: list the 26 shifts instead, best first, each
+                 with the chance that it is the one and the text it gives
   -h, --help     show this help and exit
       --version  show the version and exit
 
@@ -43,7 +51,7 @@ Exit status: 0 if all went well, 1 if a FILE or the output failed,
 2 if the command line was wrong.
 )";
 
-enum class Form { word, text, help, version };
+enum class Form { word, text, guess, rank, help, version };
 
 struct Command {
     Form form = Form::word;
@@ -60,25 +68,32 @@ bool looks_like_number(const char* arg)
 Command parse_command_line(int argc, char** argv)
 {
     static const option options[] = {
-        {"decrypt", no_argument, nullptr, 'd'},
-        {"help", no_argument, nullptr, 'h'},
-        {"version", no_argument, nullptr, 'V'},
-        {nullptr, 0, nullptr, 0},
+        {"decrypt", no_argument, nullptr, 'd'}, {"guess", no_argument, nullptr, 'g'},
+        {"rank", no_argument, nullptr, 'R'},    {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, 'V'}, {nullptr, 0, nullptr, 0},
     };
     Command c;
     if (argc <= 1) {
         return c;
     }
     bool decrypt = false;
+    bool guess = false;
+    bool rank = false;
     opterr = 0; // the messages below say more
     while (optind >= argc || !looks_like_number(argv[optind])) {
-        const int opt = getopt_long(argc, argv, "+dh", options, nullptr);
+        const int opt = getopt_long(argc, argv, "+dgh", options, nullptr);
         if (opt == -1) {
             break;
         }
         switch (opt) {
         case 'd':
             decrypt = true;
+            break;
+        case 'g':
+            guess = true;
+            break;
+        case 'R':
+            rank = true;
             break;
         case 'h':
             c.form = Form::help;
@@ -93,6 +108,17 @@ Command parse_command_line(int argc, char** argv)
             throw UsageError("unknown option '" + shown + "'");
         }
         }
+    }
+    if (rank && !guess) {
+        throw UsageError("--rank goes with --guess");
+    }
+    if (guess) {
+        if (decrypt) {
+            throw UsageError("--guess finds the shift itself: it takes no --decrypt");
+        }
+        c.form = rank ? Form::rank : Form::guess;
+        c.files = {argv + optind, static_cast<std::size_t>(argc - optind)};
+        return c;
     }
     if (optind >= argc) {
         throw UsageError("missing shift: give a whole number, as in 'caesar 3 FILE'");
@@ -210,6 +236,82 @@ int encrypt_text(int rotation, std::span<char* const> files)
     });
 }
 
+// A line of the ranking: the shift, its chance, and the start of the text
+// it gives, with line ends and other control bytes escaped.
+void write_rank_line(const Candidate& c, std::string_view sample)
+{
+    std::string line(64, '\0');
+    const int n = std::snprintf(line.data(), line.size(), "%2d  %6.2f%%  ", c.shift, 100 * c.chance);
+    line.resize(static_cast<std::size_t>(n));
+    std::string start(sample.substr(0, 60));
+    shift_word(start, (26 - c.shift) % 26);
+    for (const char x : start) {
+        const auto b = static_cast<unsigned char>(x);
+        if (x == '\n' || x == '\r' || x == '\t' || x == '\\') {
+            line += '\\';
+            line += x == '\n' ? 'n' : x == '\r' ? 'r' : x == '\t' ? 't' : '\\';
+        } else if (b < 0x20 || b == 0x7F) {
+            constexpr std::string_view hex = "0123456789abcdef";
+            line += "\\x";
+            line += hex[b >> 4U];
+            line += hex[b & 0xFU];
+        } else {
+            line += x;
+        }
+    }
+    line += '\n';
+    write_text(line);
+}
+
+// The form --guess: a sample from the start of the text decides the shift;
+// the sample is written decrypted, and the rest streams after it. With
+// rank, the ranking of the shifts is written instead, from the sample.
+int guess_text(std::span<char* const> files, bool rank)
+{
+    std::string sample;
+    std::size_t letters = 0;
+    bool decided = false;
+    int rotation = 0;
+    const auto decide = [&] {
+        decided = true;
+        const std::array<Candidate, 26> ranked = rank_shifts(sample);
+        if (rank) {
+            for (const Candidate& c : ranked) {
+                write_rank_line(c, sample);
+            }
+            return;
+        }
+        rotation = (26 - ranked.front().shift) % 26;
+        shift_word(sample, rotation);
+        write_text(sample);
+    };
+    const auto block = std::make_unique_for_overwrite<char[]>(block_size);
+    const int status = for_each_input(files, [&](console::Input& in) {
+        while (!(decided && rank)) { // the ranking needs no more than the sample
+            const std::size_t n = in.read(block.get(), block_size);
+            if (n == 0) {
+                return;
+            }
+            if (decided) {
+                shift_word({block.get(), n}, rotation);
+                console::write_output(block.get(), n);
+                continue;
+            }
+            sample.append(block.get(), n);
+            letters += static_cast<std::size_t>(std::count_if(block.get(), block.get() + n, [](char x) {
+                return static_cast<unsigned char>((static_cast<unsigned char>(x) | 0x20U) - 'a') < 26;
+            }));
+            if (letters >= sample_letters || sample.size() >= sample_bytes) {
+                decide();
+            }
+        }
+    });
+    if (!decided) {
+        decide();
+    }
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -223,6 +325,9 @@ int main(int argc, char** argv)
             return EXIT_SUCCESS;
         case Form::text:
             return encrypt_text(c.rotation, c.files);
+        case Form::guess:
+        case Form::rank:
+            return guess_text(c.files, c.form == Form::rank);
         case Form::help:
             write_text(help_text);
             return EXIT_SUCCESS;

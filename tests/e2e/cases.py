@@ -199,7 +199,7 @@ CASES = [
           args=("1",)),
     Case("a text cut short by a size limit", b"a" * 10000, b"b" * FSIZE, 1,
          b"caesar: " + CANNOT_WRITE + b"File too large\n", args=("1",), ways=("fsize",)),
-    Case("version", b"", b"caesar 1.1.0\n", args=("--version",)),
+    Case("version", b"", b"caesar 1.2.0\n", args=("--version",)),
     # Command lines that make no sense.
     usage("a word for a shift", ("x",), b"bad shift 'x" + BAD_SHIFT_ARG),
     usage("a number and more", ("3x",), b"bad shift '3x" + BAD_SHIFT_ARG),
