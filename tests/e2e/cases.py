@@ -84,6 +84,7 @@ ALL_BYTES_ROT13 = rot(ALL_BYTES, 13)
 TEXT = b"Hello, World!\r\n\tThe quick brown fox\x00jumps over the lazy dog.\n\xe2\x82\xac 42 Zz\n"
 UNICODE_NAME = "\u0444\u0430\u0439\u043b-\u65e5\u672c-donn\u00e9es.txt"  # файл-日本-données.txt
 CANNOT_WRITE = b"cannot write standard output: "
+LONG_TEXT = b"It was the best of times, it was the worst of times; it was the age of wisdom.\n" * 3000
 BAD_SHIFT_ARG = b"': expected a whole number, such as 3 or -3"
 
 CASES = [
@@ -210,4 +211,24 @@ CASES = [
     usage("-d and no shift", ("-d",), b"missing shift: give a whole number, as in 'caesar 3 FILE'"),
     usage("an unknown option", ("-q", "3"), b"unknown option '-q'"),
     usage("an unknown long option", ("--shift=3",), b"unknown option '--shift=3'"),
+    # Finding the shift without the key.
+    Case("guess a line", rot(b"Attack at dawn!\n", 3), b"Attack at dawn!\n", args=("--guess",),
+         ways=DEFAULT + ("offset",)),
+    Case("guess one word", rot(b"Hello", 11), b"Hello", args=("-g",)),
+    Case("guess with digits, punctuation and mixed case", rot(b"Meet ME at 10:30, Room 221B!\r\n", 20),
+         b"Meet ME at 10:30, Room 221B!\r\n", args=("-g",)),
+    Case("guess from files", b"", b"Call me Ishmael.\nSome years ago\n", args=("-g", "a", "b"),
+         files={"a": rot(b"Call me Ishmael.\n", 5), "b": rot(b"Some years ago\n", 5)}),
+    Case("guess a text longer than the sample", rot(LONG_TEXT, 9), LONG_TEXT, args=("-g",)),
+    Case("guess keeps a text with no letters", b"1234 !?\n\x00\xff", b"1234 !?\n\x00\xff", args=("-g",)),
+    Case("guess an empty text", b"", b"", args=("-g",)),
+    Case("rank a text with no letters", b"1\t2\r\n\x01\\\xff",
+         b"".join(b"%2d    3.85%%  1\\t2\\r\\n\\x01\\\\\xff\n" % n for n in range(26)), args=("-g", "--rank")),
+    Case("guess a missing file between two good ones", b"", b"Hello\nWorld\n", 1,
+         b"caesar: cannot read 'missing': No such file or directory\n", args=("-g", "a", "missing", "b"),
+         files={"a": rot(b"Hello\n", 4), "b": rot(b"World\n", 4)}),
+    error("guess to a full disk", rot(b"Hello\n", 3), CANNOT_WRITE + b"No space left on device", ways=("full",),
+          args=("-g",)),
+    usage("--rank without --guess", ("--rank",), b"--rank goes with --guess"),
+    usage("--guess with -d", ("-g", "-d"), b"--guess finds the shift itself: it takes no --decrypt"),
 ]
