@@ -292,7 +292,9 @@ def main():
         theirs = statistics.median(run(TR, word, False) for _ in range(runs))
         rows.append((size, ours, theirs))
     # Linear: beyond start-up, each byte costs the same at every size.
-    base = rows[0][1]
+    # Start-up, from the sizes where it is nearly all there is: the median
+    # of the smallest three, as one run alone is as noisy as the rest.
+    base = statistics.median(ours for _, ours, _ in rows[:3])
     per_byte = [(ours - base) / size for size, ours, _ in rows if size >= MiB]
     spread = max(per_byte) / min(per_byte) if per_byte and min(per_byte) > 0 else float("nan")
     png = plot(args.out, rows)

@@ -85,27 +85,23 @@ def render():
            f"const std::array<std::int16_t, {len(scores)}> trigram_scores = {{"]
     for i in range(0, len(scores), 16):
         out.append("    " + ", ".join(str(v) for v in scores[i:i + 16]) + ",")
-    # Where the words of each two-letter start begin in the list.
-    index, at, offset = [], 0, 0
-    starts = [len(w) + 1 for w in listed]
-    for prefix in range(26 * 26):
-        while at < len(listed) and (ord(listed[at][0]) - 97) * 26 + ord(listed[at][1]) - 97 < prefix:
-            offset += starts[at]
-            at += 1
-        index.append(offset)
-    index.append(sum(starts))
-    out += ["};", "", f"const std::array<std::uint32_t, {len(index)}> word_index = {{"]
-    for i in range(0, len(index), 12):
-        out.append("    " + ", ".join(str(v) for v in index[i:i + 12]) + ",")
-    out += ["};", "", "// Sorted, each followed by a line end.",
-            "const std::string_view words ="]
-    line = ""
+    # The words in 676 lists, one for each two-letter start, so that a
+    # look-up searches only its own and no literal is too long for a compiler.
+    buckets = [[] for _ in range(26 * 26)]
     for w in listed:
-        if len(line) + len(w) > 96:
-            out.append(f'    "{line}"')
-            line = ""
-        line += w + "\\n"
-    out.append(f'    "{line}";')
+        buckets[(ord(w[0]) - 97) * 26 + ord(w[1]) - 97].append(w)
+    out += ["};", "", f"const std::array<std::string_view, {len(buckets)}> words_by_start = {{"]
+    for bucket in buckets:
+        line = ""
+        pieces = []
+        for w in bucket:
+            if len(line) + len(w) > 96:
+                pieces.append(line)
+                line = ""
+            line += w + "\\n"
+        pieces.append(line)
+        out += [f'    "{p}"' for p in pieces[:-1]] + [f'    "{pieces[-1]}",']
+    out.append("};")
     out += ["", "} // namespace caesar::english", ""]
     return "\n".join(out)
 

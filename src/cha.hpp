@@ -13,13 +13,24 @@ constexpr int rotation(int n) noexcept
     return r < 0 ? r + 26 : r;
 }
 
+// A letter's place in its alphabet, 0 to 25; 26 or more for any other byte.
+// c | 0x20 folds 'A'..'Z' onto 'a'..'z' and no other byte onto them.
+// Every step stays in 8 bits: wider steps would halve the vector width.
+constexpr unsigned char letter_index(unsigned char c) noexcept
+{
+    return static_cast<unsigned char>((c | 0x20U) - 'a');
+}
+
+constexpr bool is_letter(char c) noexcept
+{
+    return letter_index(static_cast<unsigned char>(c)) < 26;
+}
+
 // Rotates the byte c by r places (0 to 25) if it is an ASCII letter.
 // Branch-free on 8-bit values so that a loop over it vectorises.
 constexpr unsigned char rotate(unsigned char c, unsigned char r) noexcept
 {
-    // c | 0x20 folds 'A'..'Z' onto 'a'..'z' and no other byte onto them.
-    // Every step stays in 8 bits: wider steps would halve the vector width.
-    const auto index = static_cast<unsigned char>((c | 0x20U) - 'a');
+    const unsigned char index = letter_index(c);
     const auto wrap = static_cast<unsigned char>(26 - r); // index + r >= 26
     const auto step = static_cast<unsigned char>(index >= wrap ? r - 26 : r);
     return index < 26 ? static_cast<unsigned char>(c + step) : c;

@@ -1,10 +1,13 @@
 #include "guess.hpp"
 
+#include "cha.hpp"
 #include "english.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 namespace caesar {
@@ -24,7 +27,7 @@ std::vector<std::uint8_t> symbols(std::string_view text)
 {
     std::vector<std::uint8_t> out{0, 0};
     for (const char c : text) {
-        const auto index = static_cast<unsigned char>((static_cast<unsigned char>(c) | 0x20U) - 'a');
+        const unsigned char index = letter_index(static_cast<unsigned char>(c));
         if (index < 26) {
             out.push_back(static_cast<std::uint8_t>(index + 1));
         } else if (out.back() != 0) {
@@ -40,10 +43,10 @@ std::vector<std::uint8_t> symbols(std::string_view text)
 // w: at least two lower-case letters.
 bool is_word(std::string_view w)
 {
-    const std::string_view list = english::words;
-    const auto prefix = static_cast<std::size_t>((w[0] - 'a') * 26 + (w[1] - 'a'));
-    std::size_t lo = english::word_index[prefix];
-    std::size_t hi = english::word_index[prefix + 1]; // both at the start of a word
+    const std::string_view list =
+        english::words_by_start[static_cast<std::size_t>(w[0] - 'a') * 26 + static_cast<std::size_t>(w[1] - 'a')];
+    std::size_t lo = 0;
+    std::size_t hi = list.size(); // both at the start of a word
     while (lo < hi) {
         std::size_t start = lo + (hi - lo) / 2;
         while (start > lo && list[start - 1] != '\n') {
@@ -90,8 +93,8 @@ std::vector<Word> words_of(const std::vector<std::uint8_t>& s)
 long long score(const std::vector<std::uint8_t>& s, const std::vector<Word>& words, int r)
 {
     std::array<std::uint8_t, english::symbols> moved{};
-    for (int i = 1; i < english::symbols; ++i) {
-        moved[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((i - 1 + r) % 26 + 1);
+    for (std::size_t i = 1; i < english::symbols; ++i) {
+        moved[i] = static_cast<std::uint8_t>((i - 1 + static_cast<std::size_t>(r)) % 26 + 1);
     }
     long long total = 0;
     std::size_t a = moved[s[0]];
@@ -138,6 +141,31 @@ std::array<Candidate, 26> rank_shifts(std::string_view sample)
         c.chance /= sum;
     }
     return ranked;
+}
+
+std::string rank_line(const Candidate& c, std::string_view sample)
+{
+    std::string line(32, '\0');
+    const int n = std::snprintf(line.data(), line.size(), "%2d  %6.2f%%  ", c.shift, 100 * c.chance);
+    line.resize(static_cast<std::size_t>(n));
+    std::string start(sample.substr(0, preview_size));
+    shift_word(start, (26 - c.shift) % 26);
+    for (const char x : start) {
+        const auto b = static_cast<unsigned char>(x);
+        if (x == '\n' || x == '\r' || x == '\t' || x == '\\') {
+            line += '\\';
+            line += x == '\n' ? 'n' : x == '\r' ? 'r' : x == '\t' ? 't' : '\\';
+        } else if (b < 0x20 || b == 0x7F) {
+            constexpr std::string_view hex = "0123456789abcdef";
+            line += "\\x";
+            line += hex[b >> 4U];
+            line += hex[b & 0xFU];
+        } else {
+            line += x;
+        }
+    }
+    line += '\n';
+    return line;
 }
 
 } // namespace caesar

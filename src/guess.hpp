@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace caesar {
@@ -23,5 +24,12 @@ struct Candidate {
 // The 26 shifts, best first; of equal scores the smaller shift comes first,
 // so that a text with no letters keeps shift 0.
 std::array<Candidate, 26> rank_shifts(std::string_view sample);
+
+// How much of the text a line of the ranking shows.
+constexpr std::size_t preview_size = 60;
+
+// A line of the ranking: the shift, its chance in percent, and the start
+// of the text that it gives, with line ends and control bytes escaped.
+std::string rank_line(const Candidate& c, std::string_view sample);
 
 } // namespace caesar

@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -236,33 +235,6 @@ int encrypt_text(int rotation, std::span<char* const> files)
     });
 }
 
-// A line of the ranking: the shift, its chance, and the start of the text
-// it gives, with line ends and other control bytes escaped.
-void write_rank_line(const Candidate& c, std::string_view sample)
-{
-    std::string line(64, '\0');
-    const int n = std::snprintf(line.data(), line.size(), "%2d  %6.2f%%  ", c.shift, 100 * c.chance);
-    line.resize(static_cast<std::size_t>(n));
-    std::string start(sample.substr(0, 60));
-    shift_word(start, (26 - c.shift) % 26);
-    for (const char x : start) {
-        const auto b = static_cast<unsigned char>(x);
-        if (x == '\n' || x == '\r' || x == '\t' || x == '\\') {
-            line += '\\';
-            line += x == '\n' ? 'n' : x == '\r' ? 'r' : x == '\t' ? 't' : '\\';
-        } else if (b < 0x20 || b == 0x7F) {
-            constexpr std::string_view hex = "0123456789abcdef";
-            line += "\\x";
-            line += hex[b >> 4U];
-            line += hex[b & 0xFU];
-        } else {
-            line += x;
-        }
-    }
-    line += '\n';
-    write_text(line);
-}
-
 // The form --guess: a sample from the start of the text decides the shift;
 // the sample is written decrypted, and the rest streams after it. With
 // rank, the ranking of the shifts is written instead, from the sample.
@@ -277,7 +249,7 @@ int guess_text(std::span<char* const> files, bool rank)
         const std::array<Candidate, 26> ranked = rank_shifts(sample);
         if (rank) {
             for (const Candidate& c : ranked) {
-                write_rank_line(c, sample);
+                write_text(rank_line(c, sample));
             }
             return;
         }
@@ -298,9 +270,7 @@ int guess_text(std::span<char* const> files, bool rank)
                 continue;
             }
             sample.append(block.get(), n);
-            letters += static_cast<std::size_t>(std::count_if(block.get(), block.get() + n, [](char x) {
-                return static_cast<unsigned char>((static_cast<unsigned char>(x) | 0x20U) - 'a') < 26;
-            }));
+            letters += static_cast<std::size_t>(std::count_if(block.get(), block.get() + n, is_letter));
             if (letters >= sample_letters || sample.size() >= sample_bytes) {
                 decide();
             }
