@@ -51,17 +51,21 @@ def build():
     return ref
 
 
+def write_repeated(f, block, size):
+    """Writes block over and over, size bytes in all."""
+    left = size
+    while left:
+        n = min(left, len(block))
+        f.write(block[:n])
+        left -= n
+
+
 def make_word(path, size):
     """A word of size bytes (letters, digits, punctuation), then " -23"."""
     if os.path.exists(path) and os.path.getsize(path) == size + 5:
         return path
-    block = PATTERN * (MiB // len(PATTERN))
     with open(path, "wb") as f:
-        left = size
-        while left:
-            n = min(left, len(block))
-            f.write(block[:n])
-            left -= n
+        write_repeated(f, PATTERN * (MiB // len(PATTERN)), size)
         f.write(b" -23\n")
     return path
 
@@ -105,11 +109,7 @@ def make_text(path, size):
         block += lines[i % len(lines)] + b"\n"
         i += 7
     with open(path, "wb") as f:
-        left = size
-        while left:
-            n = min(left, len(block))
-            f.write(block[:n])
-            left -= n
+        write_repeated(f, bytes(block), size)
     return path
 
 

@@ -27,9 +27,10 @@
 namespace caesar::console {
 namespace {
 
+[[maybe_unused]] constexpr int in_fd = 0;
 constexpr int out_fd = 1;
-constexpr std::size_t huge_page = std::size_t{2} << 20;
 constexpr int err_fd = 2;
+constexpr std::size_t huge_page = std::size_t{2} << 20;
 
 #ifdef _WIN32
 // The C runtime takes at most an unsigned int per call.
@@ -140,8 +141,8 @@ void use_binary_mode() noexcept
 #ifdef _WIN32
     // In text mode the runtime would end input at byte 0x1A and turn line
     // feeds into CR LF. A console keeps text mode, where Ctrl+Z ends input.
-    if (!_isatty(0)) {
-        _setmode(0, _O_BINARY);
+    if (!_isatty(in_fd)) {
+        _setmode(in_fd, _O_BINARY);
     }
     _setmode(out_fd, _O_BINARY);
     _setmode(err_fd, _O_BINARY); // the same error bytes as everywhere
