@@ -63,7 +63,7 @@ def error(name, stdin, message, ways=DEFAULT, args=()):
 def usage(name, args, message):
     """A command line that is wrong: standard input is never read."""
     return Case(name, b"abc\n", b"", 2, b"caesar: " + message + b"\nTry 'caesar --help' for more information.\n",
-                DEFAULT + ("open",), args)
+                DEFAULT + ("open", "tty"), args)
 
 
 def rot(text, n):
