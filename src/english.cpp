@@ -2,6 +2,8 @@
 // do not edit. See that script for the sources and their licences.
 #include "english.hpp"
 
+// Laid out by the script, not by clang-format.
+// clang-format off
 namespace caesar::english {
 
 const std::array<std::int16_t, 19683> trigram_scores = {

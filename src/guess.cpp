@@ -43,8 +43,8 @@ std::vector<std::uint8_t> symbols(std::string_view text)
 // w: at least two lower-case letters.
 bool is_word(std::string_view w)
 {
-    const std::string_view list =
-        english::words_by_start[static_cast<std::size_t>(w[0] - 'a') * 26 + static_cast<std::size_t>(w[1] - 'a')];
+    const std::string_view list = english::words_by_start[static_cast<std::size_t>(w[0] - 'a') * 26 +
+                                                          static_cast<std::size_t>(w[1] - 'a')];
     std::size_t lo = 0;
     std::size_t hi = list.size(); // both at the start of a word
     while (lo < hi) {
