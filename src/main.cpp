@@ -1,7 +1,8 @@
 // caesar: moves every ASCII letter a whole number of places along the
 // alphabet of its own case; any other byte passes unchanged. With no
 // argument it reads a word and the number from standard input; with a
-// number on the command line it encrypts whole texts as they stream.
+// number on the command line it encrypts whole texts as they stream; with
+// --guess it finds the number that makes a text read as English.
 
 #include "cha.hpp"
 #include "console.hpp"
@@ -46,8 +47,9 @@ With no argument, reads a word and a shift from standard input, as in
   -h, --help     show this help and exit
       --version  show the version and exit
 
-Exit status: 0 if all went well, 1 if a FILE or the output failed,
-2 if the command line was wrong.
+Exit status: 0 if all went well, 1 if an input or the output failed (or,
+with no argument, the input was no word and number), 2 if the command
+line was wrong.
 )";
 
 enum class Form { word, text, guess, rank, help, version };
