@@ -253,7 +253,7 @@ void Block::Free::operator()(char* p) const noexcept
 #ifdef _WIN32
     _aligned_free(p);
 #else
-    std::free(p); // NOLINT(cppcoreguidelines-no-malloc): from aligned_alloc
+    std::free(p); // from aligned_alloc
 #endif
 }
 

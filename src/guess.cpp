@@ -126,7 +126,7 @@ std::array<Candidate, 26> rank_shifts(std::string_view sample)
     std::array<Candidate, 26> ranked;
     for (int shift = 0; shift < 26; ++shift) {
         // Decrypting a shift moves letters the other way.
-        ranked[static_cast<std::size_t>(shift)] = {shift, 0, score(s, words, (26 - shift) % 26)};
+        ranked[static_cast<std::size_t>(shift)] = {shift, 0, score(s, words, rotation(-shift))};
     }
     std::stable_sort(ranked.begin(), ranked.end(),
                      [](const Candidate& x, const Candidate& y) { return x.score > y.score; });
@@ -149,7 +149,7 @@ std::string rank_line(const Candidate& c, std::string_view sample)
     const int n = std::snprintf(line.data(), line.size(), "%2d  %6.2f%%  ", c.shift, 100 * c.chance);
     line.resize(static_cast<std::size_t>(n));
     std::string start(sample.substr(0, preview_size));
-    shift_word(start, (26 - c.shift) % 26);
+    shift_word(start, rotation(-c.shift));
     for (const char x : start) {
         const auto b = static_cast<unsigned char>(x);
         if (x == '\n' || x == '\r' || x == '\t' || x == '\\') {

@@ -130,7 +130,7 @@ Command parse_command_line(int argc, char** argv)
                          "': expected a whole number, such as 3 or -3");
     }
     c.form = Form::text;
-    c.rotation = decrypt ? (26 - *rotation) % 26 : *rotation;
+    c.rotation = decrypt ? caesar::rotation(-*rotation) : *rotation;
     c.files = {argv + optind + 1, static_cast<std::size_t>(argc - optind - 1)};
     return c;
 }
@@ -255,7 +255,7 @@ int guess_text(std::span<char* const> files, bool rank)
             }
             return;
         }
-        rotation = (26 - ranked.front().shift) % 26;
+        rotation = caesar::rotation(-ranked.front().shift);
         shift_word(sample, rotation);
         write_text(sample);
     };
