@@ -246,8 +246,13 @@ def main():
     sizes = [KiB << (2 * i) for i in range(7 if args.quick else 10)]  # 1 KiB .. 256 MiB
 
     ref = build()
-    subprocess.run([os.path.join(BUILD, "bench", "shift_bench"), "--benchmark_min_time=0.05"
-                    if args.quick else "--benchmark_min_time=0.5"], check=True)
+    p = subprocess.run([os.path.join(BUILD, "bench", "shift_bench"), "--benchmark_min_time=0.05"
+                        if args.quick else "--benchmark_min_time=0.5"], check=True, stdout=subprocess.PIPE,
+                       stderr=subprocess.STDOUT, text=True)
+    # Debian's library is built without NDEBUG and says so on every run;
+    # the code measured here is caesar's, built for release.
+    print("".join(line for line in p.stdout.splitlines(keepends=True)
+                  if not line.startswith("***WARNING*** Library was built as DEBUG")), end="")
 
     start_ours, start_ref = instructions([CAESAR], b"Khoor"), instructions([ref], b"Hello")
     path = make_word(os.path.join(BUILD, f"word-{big}"), big)
@@ -300,7 +305,8 @@ def main():
     png = plot(args.out, rows)
 
     limit_kib = (big + 16 * MiB) // KiB
-    verdict = lambda ok: "met" if ok else "MISSED"  # noqa: E731
+    # Quick runs are too small and too few to judge a target by.
+    verdict = lambda ok: "-" if args.quick else "met" if ok else "MISSED"  # noqa: E731
     mib = big // MiB
     table = [
         "| # | figure | caesar | reference | ratio | target | |",
@@ -346,6 +352,8 @@ def main():
     print(report)
     if png:
         print(f"plot: {png}")
+    print(f"bench: {len(table) - 2} figures and {len(accuracy)} accuracy classes measured; "
+          f"report in {os.path.join(args.out, 'report.md')}")
 
 
 if __name__ == "__main__":

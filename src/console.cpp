@@ -27,7 +27,7 @@
 namespace caesar::console {
 namespace {
 
-[[maybe_unused]] constexpr int in_fd = 0;
+constexpr int in_fd = 0;
 constexpr int out_fd = 1;
 constexpr int err_fd = 2;
 constexpr std::size_t huge_page = std::size_t{2} << 20;
@@ -79,6 +79,14 @@ int sys_open(const char* path)
 {
     return _wopen(wide(path).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
 }
+bool sys_exists(const char* path)
+{
+    return _waccess(wide(path).c_str(), 0) == 0;
+}
+bool sys_isatty(int fd)
+{
+    return _isatty(fd) != 0;
+}
 bool is_regular(int fd)
 {
     struct _stat64 st {};
@@ -106,6 +114,14 @@ int sys_close(int fd)
 int sys_open(const char* path)
 {
     return ::open(path, O_RDONLY | O_CLOEXEC);
+}
+bool sys_exists(const char* path)
+{
+    return ::access(path, F_OK) == 0;
+}
+bool sys_isatty(int fd)
+{
+    return ::isatty(fd) != 0;
 }
 bool is_regular(int fd)
 {
@@ -171,6 +187,16 @@ char** arguments([[maybe_unused]] int argc, char** argv)
 #else
     return argv;
 #endif
+}
+
+bool exists(const char* path) noexcept
+{
+    return sys_exists(path);
+}
+
+bool typed_at_terminal() noexcept
+{
+    return sys_isatty(in_fd) && sys_isatty(err_fd);
 }
 
 Input::Input(const char* path)
@@ -266,17 +292,27 @@ void write_output(const char* bytes, std::size_t size)
 
 void report(std::string_view message) noexcept
 {
-    // One write, so that the line stays whole; no allocation, as this may
-    // be the report that memory ran out.
-    std::array<char, 512> line{};
+    // One write, so that the line stays whole. A line that fits is made
+    // without allocating, as this may be the report that memory ran out;
+    // a longer one, such as a long file name, is never cut.
     constexpr std::string_view prefix = "caesar: ";
-    const std::size_t room = line.size() - prefix.size() - 1;
-    const std::size_t size = std::min(message.size(), room);
-    auto* end = std::copy_n(prefix.data(), prefix.size(), line.data());
-    end = std::copy_n(message.data(), size, end);
+    std::array<char, 512> fixed{};
+    std::string grown;
+    char* line = fixed.data();
+    const std::size_t size = prefix.size() + message.size() + 1;
+    if (size > fixed.size()) {
+        try {
+            grown.resize(size);
+            line = grown.data();
+        } catch (const std::bad_alloc&) {
+            message = message.substr(0, fixed.size() - prefix.size() - 1);
+        }
+    }
+    auto* end = std::copy_n(prefix.data(), prefix.size(), line);
+    end = std::copy_n(message.data(), message.size(), end);
     *end++ = '\n';
     // Nothing is left to tell if standard error itself fails.
-    static_cast<void>(write_all(err_fd, line.data(), static_cast<std::size_t>(end - line.data())));
+    static_cast<void>(write_all(err_fd, line, static_cast<std::size_t>(end - line)));
 }
 
 } // namespace caesar::console

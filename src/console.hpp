@@ -18,6 +18,13 @@ void use_binary_mode() noexcept;
 // UTF-16, so that any file name survives; elsewhere argv is returned.
 char** arguments(int argc, char** argv);
 
+// Whether a file (or a folder) of that name is there.
+bool exists(const char* path) noexcept;
+
+// True when standard input and standard error are both a terminal: a
+// person is typing and reading.
+bool typed_at_terminal() noexcept;
+
 // Standard input, or a file opened for reading.
 class Input {
 public:

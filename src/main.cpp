@@ -5,13 +5,12 @@
 // --guess it finds the number that makes a text read as English.
 
 #include "cha.hpp"
+#include "command_line.hpp"
 #include "console.hpp"
 #include "error.hpp"
 #include "guess.hpp"
 #include "scan.hpp"
 #include "shift.hpp"
-
-#include <getopt.h>
 
 #include <algorithm>
 #include <array>
@@ -51,89 +50,6 @@ Exit status: 0 if all went well, 1 if an input or the output failed (or,
 with no argument, the input was no word and number), 2 if the command
 line was wrong.
 )";
-
-enum class Form { word, text, guess, rank, help, version };
-
-struct Command {
-    Form form = Form::word;
-    int rotation = 0;
-    std::span<char* const> files; // none means standard input
-};
-
-// A sign and digits are a shift, never an option: "caesar -3 FILE".
-bool looks_like_number(const char* arg)
-{
-    return arg[0] == '-' && arg[1] >= '0' && arg[1] <= '9';
-}
-
-Command parse_command_line(int argc, char** argv)
-{
-    static const option options[] = {
-        {"decrypt", no_argument, nullptr, 'd'}, {"guess", no_argument, nullptr, 'g'},
-        {"rank", no_argument, nullptr, 'R'},    {"help", no_argument, nullptr, 'h'},
-        {"version", no_argument, nullptr, 'V'}, {nullptr, 0, nullptr, 0},
-    };
-    Command c;
-    if (argc <= 1) {
-        return c;
-    }
-    bool decrypt = false;
-    bool guess = false;
-    bool rank = false;
-    opterr = 0; // the messages below say more
-    while (optind >= argc || !looks_like_number(argv[optind])) {
-        const int opt = getopt_long(argc, argv, "+dgh", options, nullptr);
-        if (opt == -1) {
-            break;
-        }
-        switch (opt) {
-        case 'd':
-            decrypt = true;
-            break;
-        case 'g':
-            guess = true;
-            break;
-        case 'R':
-            rank = true;
-            break;
-        case 'h':
-            c.form = Form::help;
-            return c;
-        case 'V':
-            c.form = Form::version;
-            return c;
-        default: {
-            const std::string_view arg = argv[optind - 1];
-            const std::string shown =
-                arg.starts_with("--") ? std::string(arg) : std::string{'-', char(optopt)};
-            throw UsageError("unknown option '" + shown + "'");
-        }
-        }
-    }
-    if (rank && !guess) {
-        throw UsageError("--rank goes with --guess");
-    }
-    if (guess) {
-        if (decrypt) {
-            throw UsageError("--guess finds the shift itself: it takes no --decrypt");
-        }
-        c.form = rank ? Form::rank : Form::guess;
-        c.files = {argv + optind, static_cast<std::size_t>(argc - optind)};
-        return c;
-    }
-    if (optind >= argc) {
-        throw UsageError("missing shift: give a whole number, as in 'caesar 3 FILE'");
-    }
-    const std::optional<int> rotation = parse_shift(argv[optind]);
-    if (!rotation) {
-        throw UsageError(std::string("bad shift '") + argv[optind] +
-                         "': expected a whole number, such as 3 or -3");
-    }
-    c.form = Form::text;
-    c.rotation = decrypt ? caesar::rotation(-*rotation) : *rotation;
-    c.files = {argv + optind + 1, static_cast<std::size_t>(argc - optind - 1)};
-    return c;
-}
 
 void write_text(std::string_view text)
 {
@@ -198,6 +114,10 @@ void encrypt_word_stream(console::Input& in)
 void encrypt_word()
 {
     console::Input in;
+    // Someone who typed just "caesar" learns what it waits for.
+    if (console::typed_at_terminal()) {
+        console::report("waiting for a word and a shift, as in 'Hello 3' ('caesar --help' shows the rest)");
+    }
     if (in.is_file()) {
         encrypt_word_file(in);
     } else {
@@ -208,11 +128,10 @@ void encrypt_word()
 // Runs each input, standard input if there is none, through each. An
 // input that fails is reported and the next goes on, as cat does; a
 // failed write ends the run. Returns the exit status.
-template <typename Each> int for_each_input(std::span<char* const> files, Each each)
+template <typename Each> int for_each_input(std::span<const char* const> files, Each each)
 {
     static const char* const standard_input[] = {"-"};
-    const std::span<const char* const> names =
-        files.empty() ? std::span<const char* const>(standard_input) : files;
+    const std::span<const char* const> names = files.empty() ? standard_input : files;
     int status = EXIT_SUCCESS;
     for (const char* name : names) {
         try {
@@ -227,7 +146,7 @@ template <typename Each> int for_each_input(std::span<char* const> files, Each e
 }
 
 // The form with a shift on the command line: whole texts, streamed.
-int encrypt_text(int rotation, std::span<char* const> files)
+int encrypt_text(int rotation, std::span<const char* const> files)
 {
     const auto block = std::make_unique_for_overwrite<char[]>(block_size);
     return for_each_input(files, [&](console::Input& in) {
@@ -240,7 +159,7 @@ int encrypt_text(int rotation, std::span<char* const> files)
 // The form --guess: a sample from the start of the text decides the shift;
 // the sample is written decrypted, and the rest streams after it. With
 // rank, the ranking of the shifts is written instead, from the sample.
-int guess_text(std::span<char* const> files, bool rank)
+int guess_text(std::span<const char* const> files, bool rank)
 {
     std::string sample;
     std::size_t letters = 0;
@@ -290,7 +209,7 @@ int main(int argc, char** argv)
 {
     try {
         console::use_binary_mode();
-        const Command c = parse_command_line(argc, console::arguments(argc, argv));
+        const Command c = parse_command_line(argc, console::arguments(argc, argv), console::exists);
         switch (c.form) {
         case Form::word:
             encrypt_word();

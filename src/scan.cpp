@@ -39,6 +39,10 @@ const char* find_space(const char* p, const char* end) noexcept
 constexpr const char* no_word = "no word: expected a word and a whole number, as in 'Hello 3'";
 constexpr const char* no_shift = "no shift: expected a whole number after the word, as in 'Hello 3'";
 constexpr const char* bad_shift = "bad shift: expected a whole number after the word, as in 'Hello 3'";
+// A second word where the shift should be: whole texts take the shift on
+// the command line.
+constexpr const char* phrase = "bad shift: expected a whole number after the word, as in 'Hello 3'; "
+                               "for a phrase or a text, give the shift as an argument: caesar 3";
 
 // The scan as a state machine over blocks, so that the input may arrive in
 // pieces of any size, as a pipe or a terminal hands it out.
@@ -125,7 +129,7 @@ private:
                 if (shift_.complete()) {
                     return p;
                 }
-                throw Error(bad_shift);
+                throw Error(shift_.started() ? bad_shift : phrase);
             }
         }
         return end;

@@ -31,6 +31,9 @@ public:
         return false;
     }
 
+    // True once a sign or a digit has been taken.
+    [[nodiscard]] constexpr bool started() const noexcept { return has_sign_ || has_digits_; }
+
     // True once there is a digit: a sign alone is no number.
     [[nodiscard]] constexpr bool complete() const noexcept { return has_digits_; }
 

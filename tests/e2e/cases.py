@@ -27,6 +27,12 @@ spot:
   no-in    standard input is closed
   dir      standard input is a directory
   eio      reading standard input fails with an I/O error
+  tty-both standard input and standard error on one terminal, as a person
+           runs the program; what it writes to the terminal is its stderr
+  nofile   from a file, with at most OPEN_FILES files open at once
+  eintr-read, eintr-write
+           from a file, the first read of standard input or the first
+           write of standard output interrupted (EINTR), with strace
   lowmem-file, lowmem-pipe
            from a file or a pipe, in 64 MiB of address space (ulimit -v)
 Only a native build without sanitizers runs the lowmem ways (run.py
@@ -39,8 +45,10 @@ from dataclasses import dataclass, field
 
 MiB = 1 << 20
 DEFAULT = ("file", "pipe")
-UNIX_WAYS = {"tty", "tty-eof", "no-in", "dir", "eio", "fsize", "head-nosig"}
+UNIX_WAYS = {"tty", "tty-eof", "tty-both", "no-in", "dir", "eio", "fsize", "head-nosig", "nofile", "eintr-read",
+             "eintr-write"}
 FSIZE = 4096
+OPEN_FILES = 32
 
 
 @dataclass(frozen=True)
@@ -54,6 +62,7 @@ class Case:
     args: tuple = ()
     files: dict = field(default_factory=dict)
     unix: bool = False
+    prefix: bool = False  # stdout need only start with the expected bytes
 
 
 def error(name, stdin, message, ways=DEFAULT, args=()):
@@ -76,6 +85,9 @@ def rot(text, n):
 NO_WORD = b"no word: expected a word and a whole number, as in 'Hello 3'"
 NO_SHIFT = b"no shift: expected a whole number after the word, as in 'Hello 3'"
 BAD_SHIFT = b"bad shift: expected a whole number after the word, as in 'Hello 3'"
+PHRASE = BAD_SHIFT + b"; for a phrase or a text, give the shift as an argument: caesar 3"
+HINT = b"caesar: waiting for a word and a shift, as in 'Hello 3' ('caesar --help' shows the rest)\n"
+HELP_START = b"usage: caesar [-d] SHIFT [FILE...]\n"
 
 # Every byte but white space, so every byte can stand in a word.
 ALL_BYTES = bytes(b for b in range(256) if b not in b" \t\n\v\f\r")
@@ -90,7 +102,11 @@ BAD_SHIFT_ARG = b"': expected a whole number, such as 3 or -3"
 CASES = [
     # The shift itself.
     Case("one step", b"abc 1", b"bcd"),
-    Case("greeting typed with a line end", b"Hello 3\n", b"Khoor", ways=DEFAULT + ("tty", "offset")),
+    Case("greeting typed with a line end", b"Hello 3\n", b"Khoor",
+         ways=DEFAULT + ("tty", "offset", "eintr-read", "eintr-write")),
+    # At a terminal, a line says what the program waits for; elsewhere
+    # (every other way) nothing does.
+    Case("a person at a terminal is told what to type", b"Hello 3\n", b"Khoor", stderr=HINT, ways=("tty-both",)),
     Case("punctuation is part of the word", b"Hello,World! 3", b"Khoor,Zruog!"),
     Case("wraps at the end of each case", b"Zebra 1", b"Afcsb"),
     Case("digits pass", b"a1b2 2", b"c1d2"),
@@ -126,6 +142,7 @@ CASES = [
     Case("word of 99 bytes", b"y" * 99 + b" 1", b"z" * 99),
     Case("word of 100 bytes", b"y" * 100 + b" 1", b"z" * 100),
     Case("word of 1 MiB", b"Zz9." * (MiB // 4) + b" 1\n", b"Aa9." * (MiB // 4)),
+    Case("word of 9 MiB, not a whole number of blocks", b"Zz9." * (9 * MiB // 4) + b" 1", b"Aa9." * (9 * MiB // 4)),
     Case("word of 256 MiB", b"Zz9." * (64 * MiB) + b" -23\n", b"Cc9." * (64 * MiB)),
     Case("shift after a long gap", b"abc" + b" " * MiB + b"1", b"bcd"),
     Case("a file is left just past the shift", b"abc 1 rest\n", b"bcd rest\n", ways=("then-cat",)),
@@ -137,7 +154,8 @@ CASES = [
     error("only white space", b" \n\t\r\n", NO_WORD),
     error("no number after the word", b"abc", NO_SHIFT),
     error("only white space after the word", b"abc \n\n", NO_SHIFT),
-    error("a word where the number should be", b"abc xyz", BAD_SHIFT),
+    error("a word where the number should be", b"abc xyz", PHRASE),
+    error("a phrase", b"Hello World 3", PHRASE),
     error("a sign alone", b"abc -", BAD_SHIFT),
     error("a blank after the sign", b"abc + 1", BAD_SHIFT),
     error("two signs", b"abc +-1", BAD_SHIFT),
@@ -176,6 +194,25 @@ CASES = [
     Case("a shift of 31 digits", b"abc", b"pqr", args=("1000000000000000000000000000001",)),
     Case("the smallest int", b"abc", b"cde", args=("-2147483648",)),
     Case("files in order", b"", b"bcd\nyza", args=("1", "a", "b"), files={"a": b"abc\n", "b": b"xyz"}),
+    Case("a text interrupted once", TEXT, rot(TEXT, 3), args=("3",), ways=("eintr-read", "eintr-write")),
+    Case("more files than may be open at once", b"",
+         b"".join(b"%d\nbcd\n" % i for i in range(40)), args=("1",) + tuple(f"f{i}" for i in range(40)),
+         files={f"f{i}": b"%d\nabc\n" % i for i in range(40)}, ways=("nofile",)),
+    # Options anywhere, as GNU tools take them; a sign and digits are a
+    # shift or a file, never an option.
+    Case("an option after the files", b"", b"abc\n", args=("3", "a", "-d"), files={"a": b"def\n"}),
+    Case("an option between the files", b"", b"abc\nxyz", args=("3", "a", "--decrypt", "b"),
+         files={"a": b"def\n", "b": b"abc"}),
+    Case("-- then a file named -d", b"", b"def\n", args=("3", "--", "-d"), files={"-d": b"abc\n"}),
+    Case("a negative shift after -d", b"abc", b"fgh", args=("-d", "-5")),
+    Case("minus zero is a shift", b"abc", b"abc", args=("-0",)),
+    Case("a file named -5 after the shift", b"", b"bcd", args=("1", "-5"), files={"-5": b"abc"}),
+    Case("a file named -5 reached as ./-5", b"", b"bcd", args=("1", "./-5"), files={"-5": b"abc"}),
+    Case("--version anywhere", b"", b"caesar 1.2.0\n", args=("3", "a", "--version")),
+    Case("-h", b"", HELP_START, args=("-h",), prefix=True),
+    Case("--help after a shift and a file", b"", HELP_START, args=("3", "missing", "--help"), prefix=True),
+    Case("a missing file with a long name is named whole", b"", b"", 1,
+         b"caesar: cannot read '" + b"d/" * 300 + b"f': No such file or directory\n", args=("3", "d/" * 300 + "f")),
     Case("- is standard input", b"mid\n", b"bcd\nnje\nyza", args=("1", "a", "-", "b"),
          files={"a": b"abc\n", "b": b"xyz"}),
     Case("a missing file between two good ones", b"", b"bcd\nyza", 1,
@@ -196,6 +233,8 @@ CASES = [
           ways=("head-nosig",), args=("1",)),
     error("a text to a full disk", b"abc\n", CANNOT_WRITE + b"No space left on device", ways=("full",),
           args=("1",)),
+    Case("files to a full disk: one report", b"", b"", 1, b"caesar: " + CANNOT_WRITE + b"No space left on device\n",
+         ways=("full",), args=("1", "a", "b"), files={"a": b"abc\n", "b": b"xyz\n"}),
     error("a text with output closed", b"abc\n", CANNOT_WRITE + b"Bad file descriptor", ways=("no-out",),
           args=("1",)),
     Case("a text cut short by a size limit", b"a" * 10000, b"b" * FSIZE, 1,
@@ -211,6 +250,9 @@ CASES = [
     usage("-d and no shift", ("-d",), b"missing shift: give a whole number, as in 'caesar 3 FILE'"),
     usage("an unknown option", ("-q", "3"), b"unknown option '-q'"),
     usage("an unknown long option", ("--shift=3",), b"unknown option '--shift=3'"),
+    usage("an unknown option in a cluster", ("-dq", "3"), b"unknown option '-q'"),
+    usage("a shift run into an option", ("-d3",),
+          b"'-d3': give the shift as an argument of its own, as in 'caesar -d 3'"),
     # Finding the shift without the key.
     Case("guess a line", rot(b"Attack at dawn!\n", 3), b"Attack at dawn!\n", args=("--guess",),
          ways=DEFAULT + ("offset",)),
@@ -231,4 +273,6 @@ CASES = [
           args=("-g",)),
     usage("--rank without --guess", ("--rank",), b"--rank goes with --guess"),
     usage("--guess with -d", ("-g", "-d"), b"--guess finds the shift itself: it takes no --decrypt"),
+    usage("--guess with a shift", ("--guess", "3"),
+          b"--guess finds the shift itself: '3' is no file; to decrypt with a known shift, use 'caesar -d 3'"),
 ]

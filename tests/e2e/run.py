@@ -17,14 +17,16 @@ import os
 import pty
 import resource
 import select
+import shutil
 import signal
 import subprocess
 import sys
 import tempfile
+import termios
 import threading
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cases import CASES, FSIZE, UNIX_WAYS  # noqa: E402
+from cases import CASES, FSIZE, OPEN_FILES, UNIX_WAYS  # noqa: E402
 
 # Names in any script, under Wine too.
 ENV = dict(os.environ, LANG="C.UTF-8")
@@ -65,6 +67,41 @@ def limit_file_size():
     resource.setrlimit(resource.RLIMIT_FSIZE, (FSIZE, FSIZE))
 
 
+def limit_open_files():
+    resource.setrlimit(resource.RLIMIT_NOFILE, (OPEN_FILES, OPEN_FILES))
+
+
+def quiet_terminal(fd):
+    """No echo of what is typed, and line ends as they are written, so
+    that the terminal gives back only what the program wrote to it."""
+    attrs = termios.tcgetattr(fd)
+    attrs[1] &= ~termios.OPOST
+    attrs[3] &= ~termios.ECHO
+    termios.tcsetattr(fd, termios.TCSANOW, attrs)
+
+
+def interrupted(command, case, way, scratch, kw):
+    """Runs the program from a file with its first read of standard input,
+    or its first write of standard output, failing once with EINTR. The
+    calls before it (a dynamic loader's reads) are counted in a first run."""
+    call, fd = ("read", 0) if way == "eintr-read" else ("write", 1)
+    path = os.path.join(scratch, "input")
+    trace = os.path.join(scratch, "trace")
+    # LeakSanitizer cannot work under a tracer.
+    kw = dict(kw, env=dict(kw["env"], ASAN_OPTIONS="detect_leaks=0"))
+    with open(path, "rb") as stdin:
+        subprocess.run(["strace", "-o", trace, "-e", f"trace={call}", "-e", "signal=none"] + command, stdin=stdin,
+                       capture_output=True, timeout=HANG, **kw)
+    with open(trace) as f:
+        calls = [line for line in f if line.startswith(call + "(")]
+    when = next(i for i, line in enumerate(calls, 1) if line.startswith(f"{call}({fd},"))
+    with open(path, "rb") as stdin:
+        p = subprocess.run(["strace", "-o", os.devnull, "-e", f"trace={call}", "-e", "signal=none", "-e",
+                            f"inject={call}:error=EINTR:when={when}"] + command, stdin=stdin, capture_output=True,
+                           timeout=HANG, **kw)
+    return p.stdout, p.stderr, p.returncode
+
+
 def make_files(case, folder):
     os.makedirs(folder)
     for name, data in case.files.items():
@@ -97,7 +134,7 @@ def run(command, case, way, scratch, folder, preexec=None):
     command = command + list(case.args)
     kw = {"cwd": folder, "env": ENV}
     path = os.path.join(scratch, "input")
-    if way in ("then-cat", "file", "offset", "full", "no-out", "fsize"):
+    if way in ("then-cat", "file", "offset", "full", "no-out", "fsize", "nofile", "eintr-read", "eintr-write"):
         with open(path, "wb") as f:
             f.write((PREFIX if way == "offset" else b"") + case.stdin)
 
@@ -108,7 +145,10 @@ def run(command, case, way, scratch, folder, preexec=None):
                                capture_output=True, timeout=HANG, **kw)
         return p.stdout, p.stderr, p.returncode
 
-    if way in ("file", "offset", "full", "no-out", "fsize"):
+    if way in ("eintr-read", "eintr-write"):
+        return interrupted(command, case, way, scratch, kw)
+
+    if way in ("file", "offset", "full", "no-out", "fsize", "nofile"):
         out_path = os.path.join(scratch, "output")
         stdout = subprocess.PIPE
         if way == "full":
@@ -118,6 +158,8 @@ def run(command, case, way, scratch, folder, preexec=None):
             preexec = limit_file_size
         elif way == "no-out":
             preexec = lambda: os.close(1)  # noqa: E731
+        elif way == "nofile":
+            preexec = limit_open_files
         with open(path, "rb") as stdin:
             if way == "offset":
                 stdin.seek(len(PREFIX))
@@ -142,6 +184,30 @@ def run(command, case, way, scratch, folder, preexec=None):
         if way != "no-in":
             os.close(fd)
         return p.stdout, p.stderr, p.returncode
+
+    if way == "tty-both":
+        # Standard input and standard error on one terminal, as when a
+        # person runs the program.
+        master, slave = pty.openpty()
+        quiet_terminal(slave)
+        p = subprocess.Popen(command, stdin=slave, stdout=subprocess.PIPE, stderr=slave, **kw)
+        os.close(slave)
+        os.write(master, case.stdin)
+        try:
+            out, _ = p.communicate(timeout=HANG)
+        finally:
+            p.kill()
+        err = b""
+        while select.select([master], [], [], 0)[0]:
+            try:
+                chunk = os.read(master, 4096)
+            except OSError:  # the terminal's other side has closed
+                break
+            if not chunk:
+                break
+            err += chunk
+        os.close(master)
+        return out, err, p.returncode
 
     if way in ("tty", "tty-eof"):
         # The terminal stays open after the input, as for a person who
@@ -223,7 +289,7 @@ def differences(case, out, err, status):
     found = []
     if status != case.status:
         found.append(f"exit status {status}, expected {case.status}")
-    if out != case.stdout:
+    if out != case.stdout and not (case.prefix and out.startswith(case.stdout)):
         at = next((i for i, (a, b) in enumerate(zip(out, case.stdout)) if a != b), min(len(out), len(case.stdout)))
         found.append(f"stdout {show(out)}, expected {show(case.stdout)}, first difference at byte {at}")
     if err != case.stderr:
@@ -251,6 +317,10 @@ def main():
                 label = f"{case.name} [{way}]"
                 if args.portable and (way in UNIX_WAYS or case.unix):
                     print(f"skip {label}: Unix only")
+                    skipped += 1
+                    continue
+                if way.startswith("eintr") and not shutil.which("strace"):
+                    print(f"skip {label}: needs strace")
                     skipped += 1
                     continue
                 if way in LOW_MEMORY and not args.memory_limit:

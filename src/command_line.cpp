@@ -1,0 +1,148 @@
+#include "command_line.hpp"
+
+#include "cha.hpp"
+#include "error.hpp"
+#include "shift.hpp"
+
+#include <getopt.h>
+
+#include <array>
+#include <optional>
+#include <string>
+
+namespace caesar {
+namespace {
+
+// What the options ask for, before the operands are looked at.
+struct Options {
+    bool decrypt = false;
+    bool guess = false;
+    bool rank = false;
+    std::optional<Form> only; // help or version: nothing else matters
+    std::vector<const char*> operands;
+};
+
+// "-" is standard input, and a sign and digits are a shift: operands both,
+// which getopt must never see, as it would read "-5" as the option 5.
+bool is_operand(std::string_view arg)
+{
+    return arg == "-" ||
+           (arg.size() >= 2 && (arg[0] == '-' || arg[0] == '+') && arg[1] >= '0' && arg[1] <= '9');
+}
+
+// arg is the argument in which getopt met the unknown option c.
+[[noreturn]] void unknown_option(std::string_view arg, int c)
+{
+    if (arg.starts_with("--")) {
+        throw UsageError("unknown option '" + std::string(arg) + "'");
+    }
+    if (c >= '0' && c <= '9') { // "-d3": an option and a shift run together
+        const std::size_t digits = arg.find_first_of("0123456789");
+        throw UsageError("'" + std::string(arg) +
+                         "': give the shift as an argument of its own, as in 'caesar " +
+                         std::string(arg.substr(0, digits)) + " " + std::string(arg.substr(digits)) + "'");
+    }
+    throw UsageError(std::string("unknown option '-") + static_cast<char>(c) + "'");
+}
+
+// One getopt loop over every argument; operands are kept in order.
+Options read_options(int argc, char** argv)
+{
+    // The leading '-' hands operands back in their place, as code 1, so
+    // that options may follow them; it is fixed when a scan starts.
+    static const char* const short_options = "-dgh";
+    static const option long_options[] = {
+        {"decrypt", no_argument, nullptr, 'd'}, {"guess", no_argument, nullptr, 'g'},
+        {"rank", no_argument, nullptr, 'R'},    {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, 'V'}, {nullptr, 0, nullptr, 0},
+    };
+    Options o;
+    opterr = 0; // unknown_option says more
+    // A fresh scan, forgetting any earlier one: optind 0 makes getopt
+    // start over, and a call on no arguments sets it to the first.
+    optind = 0;
+    std::array<char*, 2> none{argv[0], nullptr};
+    getopt_long(1, none.data(), short_options, long_options, nullptr);
+    while (!o.only) {
+        // Between arguments, optind names the next one; inside a cluster
+        // such as "-dg" it names that cluster, which is no operand.
+        if (optind < argc && is_operand(argv[optind])) {
+            o.operands.push_back(argv[optind++]);
+            continue;
+        }
+        const int at = optind;
+        const int opt = getopt_long(argc, argv, short_options, long_options, nullptr);
+        switch (opt) {
+        case -1: // the end, or "--": what follows it are operands
+            o.operands.insert(o.operands.end(), argv + optind, argv + argc);
+            return o;
+        case 1:
+            o.operands.push_back(optarg);
+            break;
+        case 'd':
+            o.decrypt = true;
+            break;
+        case 'g':
+            o.guess = true;
+            break;
+        case 'R':
+            o.rank = true;
+            break;
+        case 'h':
+            o.only = Form::help;
+            break;
+        case 'V':
+            o.only = Form::version;
+            break;
+        default:
+            unknown_option(argv[at], optopt);
+        }
+    }
+    return o;
+}
+
+Command guess_command(Options o, Exists exists)
+{
+    if (o.decrypt) {
+        throw UsageError("--guess finds the shift itself: it takes no --decrypt");
+    }
+    for (const char* name : o.operands) {
+        if (parse_shift(name) && !exists(name)) {
+            throw UsageError(std::string("--guess finds the shift itself: '") + name +
+                             "' is no file; to decrypt with a known shift, use 'caesar -d " + name + "'");
+        }
+    }
+    return {o.rank ? Form::rank : Form::guess, 0, std::move(o.operands)};
+}
+
+Command text_command(const Options& o)
+{
+    if (o.operands.empty()) {
+        throw UsageError("missing shift: give a whole number, as in 'caesar 3 FILE'");
+    }
+    const std::optional<int> shift = parse_shift(o.operands.front());
+    if (!shift) {
+        throw UsageError(std::string("bad shift '") + o.operands.front() +
+                         "': expected a whole number, such as 3 or -3");
+    }
+    return {Form::text, o.decrypt ? rotation(-*shift) : *shift, {o.operands.begin() + 1, o.operands.end()}};
+}
+
+} // namespace
+
+Command parse_command_line(int argc, char** argv, Exists exists)
+{
+    if (argc <= 1) {
+        return {};
+    }
+    Options o = read_options(argc, argv);
+    if (o.only) {
+        return {*o.only, 0, {}};
+    }
+    if (o.rank && !o.guess) {
+        throw UsageError("--rank goes with --guess");
+    }
+    return o.guess ? guess_command(std::move(o), exists) : text_command(o);
+}
+
+} // namespace caesar

@@ -1,0 +1,26 @@
+// The command line: which form runs, with what shift, on which files.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+namespace caesar {
+
+enum class Form { word, text, guess, rank, help, version };
+
+struct Command {
+    Form form = Form::word;
+    int rotation = 0;               // text: 0 to 25, decryption already applied
+    std::vector<const char*> files; // none means standard input
+};
+
+// Whether a file of that name is there: the command line asks before it
+// calls a whole number given to --guess a shift rather than a file.
+using Exists = bool (*)(const char* path);
+
+// Reads the arguments as main receives them. Options may stand before,
+// between or after the operands; "--" ends them. A sign and digits are
+// never an option: "caesar -3 FILE". Throws UsageError.
+Command parse_command_line(int argc, char** argv, Exists exists);
+
+} // namespace caesar

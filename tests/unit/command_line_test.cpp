@@ -1,0 +1,120 @@
+#include "command_line.hpp"
+
+#include "error.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using caesar::Form;
+
+// Only "present" and "7" are files here.
+bool exists(const char* path)
+{
+    const std::string_view p = path;
+    return p == "present" || p == "7";
+}
+
+struct Row {
+    std::vector<std::string> args; // after the program's name
+    Form form;
+    int rotation;
+    std::vector<std::string> files;
+    std::string error; // a usage error's message, if any
+};
+
+Row runs(std::vector<std::string> args, Form form, int rotation = 0, std::vector<std::string> files = {})
+{
+    return {std::move(args), form, rotation, std::move(files), ""};
+}
+
+Row fails(std::vector<std::string> args, std::string error)
+{
+    return {std::move(args), Form::word, 0, {}, std::move(error)};
+}
+
+const std::vector<Row> rows = {
+    runs({}, Form::word),
+    runs({"3"}, Form::text, 3),
+    runs({"3", "a", "b"}, Form::text, 3, {"a", "b"}),
+    runs({"-d", "3", "a"}, Form::text, 23, {"a"}),
+    // Options anywhere, as GNU tools take them.
+    runs({"3", "a", "-d"}, Form::text, 23, {"a"}),
+    runs({"3", "-d", "a"}, Form::text, 23, {"a"}),
+    fails({"a", "--decrypt", "b"}, "bad shift 'a': expected a whole number, such as 3 or -3"),
+    runs({"3", "a", "--help"}, Form::help),
+    runs({"-h"}, Form::help),
+    runs({"x", "--version"}, Form::version),
+    // A sign and digits are a shift, or a file after the shift.
+    runs({"-3", "a"}, Form::text, 23, {"a"}),
+    runs({"-0"}, Form::text, 0),
+    runs({"+5"}, Form::text, 5),
+    runs({"-d", "-5"}, Form::text, 5),
+    runs({"3", "-5", "-d"}, Form::text, 23, {"-5"}),
+    runs({"3", "./-5"}, Form::text, 3, {"./-5"}),
+    fails({"-", "3"}, "bad shift '-': expected a whole number, such as 3 or -3"),
+    runs({"3", "-", "a"}, Form::text, 3, {"-", "a"}),
+    // "--" ends the options.
+    runs({"--", "-1"}, Form::text, 25),
+    runs({"3", "--", "-d", "--help"}, Form::text, 3, {"-d", "--help"}),
+    runs({"-d", "--", "3", "-d"}, Form::text, 23, {"-d"}),
+    // The guess.
+    runs({"-g"}, Form::guess),
+    runs({"a", "--guess", "b"}, Form::guess, 0, {"a", "b"}),
+    runs({"-g", "--rank", "present"}, Form::rank, 0, {"present"}),
+    runs({"--guess", "7"}, Form::guess, 0, {"7"}),
+    fails({"-g", "3"}, "--guess finds the shift itself: '3' is no file; to decrypt with a known "
+                       "shift, use 'caesar -d 3'"),
+    fails({"-g", "present", "-5"}, "--guess finds the shift itself: '-5' is no file; to decrypt "
+                                   "with a known shift, use 'caesar -d -5'"),
+    fails({"--rank"}, "--rank goes with --guess"),
+    fails({"-g", "-d"}, "--guess finds the shift itself: it takes no --decrypt"),
+    // Mistakes, each named.
+    fails({"-d"}, "missing shift: give a whole number, as in 'caesar 3 FILE'"),
+    fails({"--"}, "missing shift: give a whole number, as in 'caesar 3 FILE'"),
+    fails({"-d3"}, "'-d3': give the shift as an argument of its own, as in 'caesar -d 3'"),
+    fails({"-gd12", "f"}, "'-gd12': give the shift as an argument of its own, as in 'caesar -gd 12'"),
+    fails({"-dq", "3"}, "unknown option '-q'"),
+    fails({"3", "-x"}, "unknown option '-x'"),
+    fails({"--shift=3"}, "unknown option '--shift=3'"),
+    fails({"3", "--nope", "a"}, "unknown option '--nope'"),
+};
+
+class CommandLine : public testing::TestWithParam<Row> {};
+
+TEST_P(CommandLine, ReadsTheArguments)
+{
+    const Row& row = GetParam();
+    std::vector<std::string> texts = {"caesar"};
+    texts.insert(texts.end(), row.args.begin(), row.args.end());
+    std::vector<char*> argv;
+    argv.reserve(texts.size() + 1);
+    for (std::string& t : texts) {
+        argv.push_back(t.data());
+    }
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(texts.size());
+    if (!row.error.empty()) {
+        try {
+            caesar::parse_command_line(argc, argv.data(), exists);
+            FAIL() << "no usage error";
+        } catch (const caesar::UsageError& e) {
+            EXPECT_EQ(e.what(), row.error);
+        }
+        return;
+    }
+    const caesar::Command c = caesar::parse_command_line(argc, argv.data(), exists);
+    EXPECT_EQ(c.form, row.form);
+    if (row.form == Form::text) {
+        EXPECT_EQ(c.rotation, row.rotation);
+    }
+    EXPECT_EQ(std::vector<std::string>(c.files.begin(), c.files.end()), row.files);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CommandLine, testing::ValuesIn(rows));
+
+} // namespace
