@@ -22,6 +22,7 @@ It fails only if caesar's output is wrong; a missed figure is reported.
 """
 
 import argparse
+import math
 import os
 import re
 import shlex
@@ -142,20 +143,35 @@ def chi_squared_shift(cipher):
     return best[1]
 
 
-def guess_accuracy(quick):
-    """Top-1 accuracy per class of caesar --guess and of chi-squared."""
-    right, baseline, total = {}, {}, {}
+NOISE = {"random30", "random100", "base64"}  # no English under any shift
+
+
+def guess_evaluation(quick):
+    """Runs caesar --guess --rank on every case of bench/guess-set.txt.
+    Returns, per class, (cases, share right, share right by chi-squared):
+    for the classes of no English, "right" is a top chance under 50%; and,
+    over the English cases, the top chance shown and whether it was right,
+    and the chance shown for the true shift."""
     with open(os.path.join(ROOT, "bench", "guess-set.txt"), encoding="utf-8") as f:
         rows = [line.rstrip("\n").split("\t", 2) for line in f]
     if quick:
         rows = rows[::50]
+    classes, shown = {}, []
     for cls, shift, plain in rows:
         cipher = rot(plain, int(shift))
-        got = subprocess.run([CAESAR, "--guess"], input=cipher.encode(), capture_output=True, check=True).stdout
-        total[cls] = total.get(cls, 0) + 1
-        right[cls] = right.get(cls, 0) + (got == plain.encode())
-        baseline[cls] = baseline.get(cls, 0) + (chi_squared_shift(cipher) == int(shift))
-    return [(cls, right[cls] / total[cls], baseline[cls] / total[cls], total[cls]) for cls in total]
+        out = subprocess.run([CAESAR, "--guess", "--rank"], input=cipher.encode(), capture_output=True,
+                             check=True).stdout.decode("utf-8", "replace").splitlines()
+        ranking = [(int(line[:2]), float(line[4:11].strip().rstrip("%")) / 100) for line in out]
+        if len(ranking) != 26 or sorted(s for s, _ in ranking) != list(range(26)):
+            sys.exit(f"bench: --rank did not list the 26 shifts for {cipher!r}")
+        top, top_chance = ranking[0]
+        n, right, baseline = classes.get(cls, (0, 0, 0))
+        if cls in NOISE:
+            classes[cls] = (n + 1, right + (top_chance < 0.5), baseline)
+            continue
+        classes[cls] = (n + 1, right + (top == int(shift)), baseline + (chi_squared_shift(cipher) == int(shift)))
+        shown.append((cls, top_chance, top == int(shift), dict(ranking)[int(shift)]))
+    return {cls: (n, right / n, baseline / n) for cls, (n, right, baseline) in classes.items()}, shown
 
 
 def shell_time(script):
@@ -273,7 +289,7 @@ def main():
                                                 f"cat {q(text)} | cat | cat > /dev/null", runs)
     text_rss = max(peak_kib([CAESAR, "3"], text, piped) for piped in (False, True))
 
-    accuracy = guess_accuracy(args.quick)
+    accuracy, shown = guess_evaluation(args.quick)
     shifted = os.path.join(BUILD, f"text-{text_size}-shifted")
     if not os.path.exists(shifted) or os.path.getsize(shifted) != text_size:
         sh("sh", "-c", f"{q(CAESAR)} 7 < {q(text)} > {q(shifted)}")
@@ -337,15 +353,39 @@ def main():
         f"| 11 | instructions, `--guess` on one word | {guess_start:,} | {start_ours:,} (one-word form) "
         f"| {guess_start / start_ours:.2f} | <= 2.0 | {verdict(guess_start <= 2 * start_ours)} |",
     ]
-    targets = {"word": 0.98, "10": 0.99, "20": 0.998, "50": 1.0}
-    names = {"word": "single words, 4-12 letters", "10": "snippets of 10 letters", "20": "snippets of 20 letters",
-             "50": "snippets of 50 letters"}
+    targets = {"word": 0.99, "word3": 0.80, "10": 0.998, "20": 1.0, "50": 1.0, "caps20": 1.0, "solid15": 0.998,
+               "solid30": 1.0, "groups30": 1.0, "flag": 1.0, "mixed": 1.0, "random30": 0.99, "random100": 1.0,
+               "base64": 0.99}
+    names = {"word": "single words, 4-12 letters", "word3": "words of three letters", "10": "snippets of 10 letters",
+             "20": "snippets of 20 letters", "50": "snippets of 50 letters", "caps20": "20 letters in capitals",
+             "solid15": "letters only, 15", "solid30": "letters only, 30", "groups30": "groups of five, 30 letters",
+             "flag": "flags: words joined inside flag{...}", "mixed": "prose with digits, 30 letters",
+             "random30": "random letters in words, 30: top chance < 50%",
+             "random100": "random letters in words, 100: top chance < 50%",
+             "base64": "base64 of 30 bytes: top chance < 50%"}
     guess_table = ["| class | cases | `caesar --guess` | chi-squared | target | |", "|---|---|---|---|---|---|"] + [
-        f"| {names[cls]} | {n} | {ours * 100:.1f}% | {theirs * 100:.1f}% | >= {targets[cls] * 100:g}% "
-        f"| {verdict(ours >= targets[cls])} |" for cls, ours, theirs, n in accuracy]
+        f"| {names[cls]} | {n} | {ours * 100:.1f}% | {'' if cls in NOISE else f'{theirs * 100:.1f}%'} "
+        f"| >= {targets[cls] * 100:g}% | {verdict(ours >= targets[cls])} |"
+        for cls, (n, ours, theirs) in accuracy.items()]
+    bins = [("[0, 50)", 0, 0.5, None), ("[50, 90)", 0.5, 0.9, None), ("[90, 99)", 0.9, 0.99, 0.9),
+            ("[99, 100]", 0.99, 1.01, 0.99)]
+    calibration = ["| top chance shown | cases | right | share right | target | |", "|---|---|---|---|---|---|"]
+    for label, lo, hi, target in bins:
+        hits = [ok for _, top, ok, _ in shown if lo <= top < hi]
+        share = sum(hits) / len(hits) if hits else 1.0
+        calibration.append(f"| {label} | {len(hits)} | {sum(hits)} | {share * 100:.2f}% | "
+                           + (f">= {target * 100:g}% | {verdict(share >= target)} |" if target else "| |"))
+    worst = min((sum(ok for c, top, ok, _ in shown if c == cls and top >= 0.99)
+                 / max(1, sum(1 for c, top, _, _ in shown if c == cls and top >= 0.99)), cls)
+                for cls in accuracy if cls not in NOISE)
+    calibration.append(f"| [99, 100], the worst class ({names[worst[1]]}) | | | {worst[0] * 100:.2f}% "
+                       f"| >= 99% | {verdict(worst[0] >= 0.99)} |")
+    log_loss = statistics.mean(-math.log(max(true, 1e-6)) for _, _, _, true in shown)
+    calibration.append(f"| mean log-loss of the true shift, English classes | {len(shown)} | | {log_loss:.4f} "
+                       f"| <= 0.05 | {verdict(log_loss <= 0.05)} |")
     sizes_table = ["| word size | caesar | tr |", "|---|---|---|"] + [
         f"| {size // KiB:,} KiB | {ours * 1000:.2f} ms | {theirs * 1000:.2f} ms |" for size, ours, theirs in rows]
-    report = "\n".join(table) + "\n\n" + "\n".join(guess_table) + "\n\n" + "\n".join(sizes_table) + "\n"
+    report = "\n\n".join("\n".join(t) for t in (table, guess_table, calibration, sizes_table)) + "\n"
     with open(os.path.join(args.out, "report.md"), "w") as f:
         f.write(report)
     print()

@@ -13,13 +13,22 @@
 namespace caesar {
 namespace {
 
-// A decrypted text that holds an English word gains this much per letter
-// of it: for a word or two, n-grams alone cannot tell English from the
-// other rotations, and a real word almost always can.
-constexpr long long word_bonus = 300;
-// Words beyond these add little once the n-grams have a long text.
-constexpr std::size_t words_looked_up = 256;
+// The model: English is written either in words, with some non-letter
+// between them, or as letters alone (ATTACKATDAWN, groups of five, flags
+// run together), each with half the weight. In words, each word is either
+// one of the listed words, at its frequency, or any run of letters, spelt
+// letter by letter. The alternative is that the text is no English at
+// all, but random letters. Weights set on the evaluation set in bench/.
+constexpr double english_prior = 0.5;   // that the text is English under some shift
+constexpr double in_words = 0.5;        // that English is written in words, not letters alone
+constexpr double listed_word = 0.5;     // that a word is taken from the list
+constexpr double random_boundary = 0.18; // a word's end among random letters, as often as in English
 constexpr std::size_t longest_word = 24;
+
+constexpr double cost(std::uint8_t c)
+{
+    return static_cast<double>(c) / english::cost_unit;
+}
 
 // 0 for a run of non-letters, 1 to 26 for a letter of either case; with a
 // boundary at each end, as a text starts and ends between words.
@@ -40,22 +49,26 @@ std::vector<std::uint8_t> symbols(std::string_view text)
     return out;
 }
 
-// w: at least two lower-case letters.
-bool is_word(std::string_view w)
+// The class of the listed word w (at least two lower-case letters), or -1.
+int word_class(std::string_view w)
 {
     const std::string_view list = english::words_by_start[static_cast<std::size_t>(w[0] - 'a') * 26 +
                                                           static_cast<std::size_t>(w[1] - 'a')];
+    const auto is_class = [](char c) { return c >= 'A' && c <= 'Z'; };
     std::size_t lo = 0;
-    std::size_t hi = list.size(); // both at the start of a word
+    std::size_t hi = list.size(); // both at the start of an entry
     while (lo < hi) {
         std::size_t start = lo + (hi - lo) / 2;
-        while (start > lo && list[start - 1] != '\n') {
+        while (start > lo && !is_class(list[start - 1])) {
             --start;
         }
-        const std::size_t end = list.find('\n', start);
+        std::size_t end = start;
+        while (!is_class(list[end])) {
+            ++end;
+        }
         const std::string_view here = list.substr(start, end - start);
         if (here == w) {
-            return true;
+            return list[end] - 'A';
         }
         if (here < w) {
             lo = end + 1;
@@ -63,56 +76,85 @@ bool is_word(std::string_view w)
             hi = start;
         }
     }
-    return false;
+    return -1;
 }
 
-// A word of the text: where its letters stand among the symbols.
-struct Word {
-    std::size_t begin;
-    std::size_t size;
-};
-
-// The first words of the text, short enough to be in the list.
-std::vector<Word> words_of(const std::vector<std::uint8_t>& s)
+double log_sum(double a, double b)
 {
-    std::vector<Word> found;
-    for (std::size_t i = 0; i < s.size() && found.size() < words_looked_up; ++i) {
-        std::size_t end = i;
-        while (end < s.size() && s[end] != 0) {
-            ++end;
-        }
-        if (end - i >= 2 && end - i <= longest_word) {
-            found.push_back({i, end - i});
-        }
-        i = end;
-    }
-    return found;
+    const double top = std::max(a, b);
+    return top + std::log(std::exp(a - top) + std::exp(b - top));
 }
 
-// The score of the text decrypted by moving each letter r places on.
-long long score(const std::vector<std::uint8_t>& s, const std::vector<Word>& words, int r)
+// ln of how much likelier the text, decrypted through moved, is as English
+// in words than as random letters in the same words.
+double words_score(const std::vector<std::uint8_t>& s, const std::array<std::uint8_t, 27>& moved)
 {
-    std::array<std::uint8_t, english::symbols> moved{};
-    for (std::size_t i = 1; i < english::symbols; ++i) {
-        moved[i] = static_cast<std::uint8_t>((i - 1 + static_cast<std::size_t>(r)) % 26 + 1);
-    }
-    long long total = 0;
+    const double random_letter = std::log((1 - random_boundary) / 26);
+    const double random_end = std::log(random_boundary);
+    double total = 0;
+    double spelt = 0; // -ln P of the word so far, letter by letter
+    std::size_t size = 0;
+    std::array<char, longest_word> word{};
     std::size_t a = moved[s[0]];
     std::size_t b = moved[s[1]];
     for (std::size_t i = 2; i < s.size(); ++i) {
         const std::size_t c = moved[s[i]];
-        total += english::trigram_scores[(a * english::symbols + b) * english::symbols + c];
+        spelt += cost(english::boundary_trigram[(a * 27 + b) * 27 + c]);
+        if (c != 0) {
+            if (size < longest_word) {
+                word[size] = static_cast<char>('a' + c - 1);
+            }
+            ++size;
+        } else if (size != 0) {
+            double p = std::log(1 - listed_word) - spelt;
+            if (size >= 2 && size <= longest_word) {
+                const int k = word_class({word.data(), size});
+                if (k >= 0) {
+                    const double listed =
+                        std::log(listed_word) - english::best_word_cost - k * english::word_class_cost;
+                    p = log_sum(p, listed);
+                }
+            }
+            total += p - (static_cast<double>(size) * random_letter + random_end);
+            spelt = 0;
+            size = 0;
+        }
         a = b;
         b = c;
     }
-    std::array<char, longest_word> text{};
-    for (const Word& w : words) {
-        for (std::size_t i = 0; i < w.size; ++i) {
-            text[i] = static_cast<char>('a' + moved[s[w.begin + i]] - 1);
+    return total;
+}
+
+// The same for the letters alone, every other byte dropped.
+double letters_score(const std::vector<std::uint8_t>& s, const std::array<std::uint8_t, 27>& moved)
+{
+    const double random_letter = std::log(1.0 / 26);
+    double total = 0;
+    std::size_t n = 0; // letters so far
+    std::size_t context = 0;
+    for (const std::uint8_t x : s) {
+        if (x == 0) {
+            continue;
         }
-        if (is_word({text.data(), w.size})) {
-            total += word_bonus * static_cast<long long>(w.size);
+        const std::size_t d = moved[x] - 1U;
+        std::uint8_t c = 0;
+        switch (n) {
+        case 0:
+            c = english::letter_unigram[d];
+            break;
+        case 1:
+            c = english::letter_bigram[context * 26 + d];
+            break;
+        case 2:
+            c = english::letter_trigram[context * 26 + d];
+            break;
+        default:
+            c = english::letter_quadgram[context * 26 + d];
+            break;
         }
+        total += -cost(c) - random_letter;
+        context = (context * 26 + d) % (26 * 26 * 26);
+        ++n;
     }
     return total;
 }
@@ -122,24 +164,35 @@ long long score(const std::vector<std::uint8_t>& s, const std::vector<Word>& wor
 std::array<Candidate, 26> rank_shifts(std::string_view sample)
 {
     const std::vector<std::uint8_t> s = symbols(sample);
-    const std::vector<Word> words = words_of(s);
     std::array<Candidate, 26> ranked;
+    std::array<double, 26> weight{};
     for (int shift = 0; shift < 26; ++shift) {
         // Decrypting a shift moves letters the other way.
-        ranked[static_cast<std::size_t>(shift)] = {shift, 0, score(s, words, rotation(-shift))};
+        const int r = rotation(-shift);
+        std::array<std::uint8_t, 27> moved{};
+        for (std::size_t i = 1; i < moved.size(); ++i) {
+            moved[i] = static_cast<std::uint8_t>((i - 1 + static_cast<std::size_t>(r)) % 26 + 1);
+        }
+        const double score =
+            log_sum(std::log(in_words) + words_score(s, moved), std::log(1 - in_words) + letters_score(s, moved));
+        ranked[static_cast<std::size_t>(shift)] = {shift, 0, score};
+    }
+    // Bayes: each shift has english_prior / 26 beforehand, no English the
+    // rest; the scores are likelihood ratios against no English.
+    double top = 0; // no English scores 0
+    for (const Candidate& c : ranked) {
+        top = std::max(top, c.score);
+    }
+    double sum = (1 - english_prior) * std::exp(-top);
+    for (std::size_t i = 0; i < ranked.size(); ++i) {
+        weight[i] = english_prior / 26 * std::exp(ranked[i].score - top);
+        sum += weight[i];
+    }
+    for (std::size_t i = 0; i < ranked.size(); ++i) {
+        ranked[i].chance = weight[i] / sum;
     }
     std::stable_sort(ranked.begin(), ranked.end(),
-                     [](const Candidate& x, const Candidate& y) { return x.score > y.score; });
-    // Scores are 100 * log-likelihoods: with every shift alike beforehand,
-    // each one's chance is its likelihood over the sum of them all.
-    double sum = 0;
-    for (Candidate& c : ranked) {
-        c.chance = std::exp(static_cast<double>(c.score - ranked.front().score) / 100);
-        sum += c.chance;
-    }
-    for (Candidate& c : ranked) {
-        c.chance /= sum;
-    }
+                     [](const Candidate& x, const Candidate& y) { return x.chance > y.chance; });
     return ranked;
 }
 

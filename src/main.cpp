@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -125,9 +126,9 @@ void encrypt_word()
     }
 }
 
-// Runs each input, standard input if there is none, through each. An
-// input that fails is reported and the next goes on, as cat does; a
-// failed write ends the run. Returns the exit status.
+// Runs each input, standard input if there is none, through each, with
+// its name. An input that fails is reported and the next goes on, as cat
+// does; a failed write ends the run. Returns the exit status.
 template <typename Each> int for_each_input(std::span<const char* const> files, Each each)
 {
     static const char* const standard_input[] = {"-"};
@@ -136,7 +137,7 @@ template <typename Each> int for_each_input(std::span<const char* const> files, 
     for (const char* name : names) {
         try {
             console::Input in(name);
-            each(in);
+            each(in, name);
         } catch (const ReadError& e) {
             console::report(e.what());
             status = EXIT_FAILURE;
@@ -149,58 +150,91 @@ template <typename Each> int for_each_input(std::span<const char* const> files, 
 int encrypt_text(int rotation, std::span<const char* const> files)
 {
     const auto block = std::make_unique_for_overwrite<char[]>(block_size);
-    return for_each_input(files, [&](console::Input& in) {
+    return for_each_input(files, [&](console::Input& in, const char*) {
         shift_stream(
             {block.get(), block_size}, rotation,
             [&in](char* buf, std::size_t size) { return in.read(buf, size); }, console::write_output);
     });
 }
 
-// The form --guess: a sample from the start of the text decides the shift;
-// the sample is written decrypted, and the rest streams after it. With
-// rank, the ranking of the shifts is written instead, from the sample.
+std::string percent(double chance)
+{
+    std::array<char, 16> text{};
+    std::snprintf(text.data(), text.size(), "%.2f%%", 100 * chance);
+    return text.data();
+}
+
+// One line on standard error when the best shift is not sure enough.
+void warn_if_unsure(const std::array<Candidate, 26>& ranked, std::string_view name)
+{
+    const Candidate& best = ranked[0];
+    if (best.chance >= sure_chance) {
+        return;
+    }
+    double none = 1;
+    for (const Candidate& c : ranked) {
+        none -= c.chance;
+    }
+    const Candidate& next = ranked[1];
+    console::report(std::string(name) + "uncertain guess: shift " + std::to_string(best.shift) + " (" +
+                    percent(best.chance) + ") or " + std::to_string(next.shift) + " (" + percent(next.chance) +
+                    "), no English " + percent(std::max(none, 0.0)) + "; 'caesar --guess --rank' shows every shift");
+}
+
+// The form --guess: each input is a text of its own. A sample from its
+// start decides the shift; the sample is written decrypted, and the rest
+// streams after it. With rank, the ranking of the shifts is written
+// instead, headed by the input's name when there are several.
 int guess_text(std::span<const char* const> files, bool rank)
 {
-    std::string sample;
-    std::size_t letters = 0;
-    bool decided = false;
-    int rotation = 0;
-    const auto decide = [&] {
-        decided = true;
-        const std::array<Candidate, 26> ranked = rank_shifts(sample);
-        if (rank) {
-            for (const Candidate& c : ranked) {
-                write_text(rank_line(c, sample));
-            }
-            return;
-        }
-        rotation = caesar::rotation(-ranked.front().shift);
-        shift_word(sample, rotation);
-        write_text(sample);
-    };
     const auto block = std::make_unique_for_overwrite<char[]>(block_size);
-    const int status = for_each_input(files, [&](console::Input& in) {
-        while (!(decided && rank)) { // the ranking needs no more than the sample
+    const bool several = files.size() > 1;
+    bool first = true;
+    std::string sample;
+    return for_each_input(files, [&](console::Input& in, const char* name) {
+        const std::string shown = std::string_view(name) == "-" ? "standard input" : name;
+        if (rank && several) {
+            write_text((first ? "==> " : "\n==> ") + shown + " <==\n");
+        }
+        first = false;
+        std::string head; // what the ranking shows: the start of the text
+        sample.clear();
+        std::size_t letters = 0;
+        while (letters < sample_letters && (letters == 0 || sample.size() < sample_bytes)) {
             const std::size_t n = in.read(block.get(), block_size);
             if (n == 0) {
-                return;
+                break;
             }
-            if (decided) {
-                shift_word({block.get(), n}, rotation);
-                console::write_output(block.get(), n);
-                continue;
+            if (head.size() < preview_size) {
+                head.append(block.get(), std::min(n, preview_size - head.size()));
             }
             sample.append(block.get(), n);
             letters += static_cast<std::size_t>(std::count_if(block.get(), block.get() + n, is_letter));
-            if (letters >= sample_letters || sample.size() >= sample_bytes) {
-                decide();
+            if (letters == 0) {
+                // No shift changes these bytes: they need not wait.
+                if (!rank) {
+                    write_text(sample);
+                }
+                sample.clear();
             }
         }
+        const std::array<Candidate, 26> ranked = rank_shifts(sample);
+        if (rank) { // the ranking needs no more than the sample
+            for (const Candidate& c : ranked) {
+                write_text(rank_line(c, head));
+            }
+            return;
+        }
+        if (letters != 0) { // else no shift changes a byte
+            warn_if_unsure(ranked, several ? "'" + shown + "': " : "");
+        }
+        const int rotation = caesar::rotation(-ranked.front().shift);
+        shift_word(sample, rotation);
+        write_text(sample);
+        shift_stream(
+            {block.get(), block_size}, rotation,
+            [&in](char* buf, std::size_t size) { return in.read(buf, size); }, console::write_output);
     });
-    if (!decided) {
-        decide();
-    }
-    return status;
 }
 
 } // namespace

@@ -63,6 +63,7 @@ class Case:
     files: dict = field(default_factory=dict)
     unix: bool = False
     prefix: bool = False  # stdout need only start with the expected bytes
+    lines: int = None  # and then hold exactly this many lines
 
 
 def error(name, stdin, message, ways=DEFAULT, args=()):
@@ -98,6 +99,21 @@ UNICODE_NAME = "\u0444\u0430\u0439\u043b-\u65e5\u672c-donn\u00e9es.txt"  # фа�
 CANNOT_WRITE = b"cannot write standard output: "
 LONG_TEXT = b"It was the best of times, it was the worst of times; it was the age of wisdom.\n" * 3000
 BAD_SHIFT_ARG = b"': expected a whole number, such as 3 or -3"
+# 65,536 letters: the whole sample that decides a guess.
+def letters_first(text, n):
+    """The start of text up to and with its n-th letter."""
+    seen = 0
+    for i, b in enumerate(text):
+        seen += (b | 0x20) in range(0x61, 0x7B)
+        if seen == n:
+            return text[:i + 1]
+    raise ValueError("too few letters")
+
+
+SAMPLE_TEXT = letters_first(b"Nothing was the same since the storm, said the old keeper.\n" * 2000, 65536)
+PREVIEW = (b"\\x00\\x01\\x02\\x03\\x04\\x05\\x06\\x07\\x08\\t\\n\\x0b\\x0c\\r\\x0e\\x0f"
+           b"\\x10\\x11\\x12\\x13\\x14\\x15\\x16\\x17\\x18\\x19\\x1a\\x1b\\x1c\\x1d\\x1e\\x1f\\x7f"
+           b"012345678901234567890123456")
 
 CASES = [
     # The shift itself.
@@ -265,7 +281,31 @@ CASES = [
     Case("guess keeps a text with no letters", b"1234 !?\n\x00\xff", b"1234 !?\n\x00\xff", args=("-g",)),
     Case("guess an empty text", b"", b"", args=("-g",)),
     Case("rank a text with no letters", b"1\t2\r\n\x01\\\xff",
-         b"".join(b"%2d    3.85%%  1\\t2\\r\\n\\x01\\\\\xff\n" % n for n in range(26)), args=("-g", "--rank")),
+         b"".join(b"%2d    1.92%%  1\\t2\\r\\n\\x01\\\\\xff\n" % n for n in range(26)), args=("-g", "--rank")),
+    Case("rank escapes every control byte and DEL, and shows 60 bytes", bytes(range(32)) + b"\x7f" + b"0123456789" * 9,
+         b"".join(b"%2d    1.92%%  " % n + PREVIEW + b"\n" for n in range(26)), args=("-g", "--rank")),
+    # When unsure, the best guess still comes out, with a line on stderr.
+    Case("guess an ambiguous word: the output, and a warning", b"DAWN\n", b"HEAR\n",
+         stderr=b"caesar: uncertain guess: shift 22 (46.16%) or 9 (34.36%), no English 9.93%; "
+                b"'caesar --guess --rank' shows every shift\n", args=("-g",)),
+    # Each FILE is a text of its own, with a shift of its own.
+    Case("guess files with different shifts", b"", b"Call me Ishmael.\nSome years ago\n", args=("-g", "a", "b"),
+         files={"a": rot(b"Call me Ishmael.\n", 5), "b": rot(b"Some years ago\n", 18)}),
+    Case("rank several files, each under its name", b"\t\n", b"==> a <==\n"
+         + b"".join(b"%2d    1.92%%  1\n" % n for n in range(26)) + b"\n==> standard input <==\n"
+         + b"".join(b"%2d    1.92%%  \\t\\n\n" % n for n in range(26)), 1,
+         b"caesar: cannot read 'missing': No such file or directory\n", args=("-g", "--rank", "a", "missing", "-"),
+         files={"a": b"1"}),
+    Case("rank a text longer than one read: 26 lines", rot(LONG_TEXT, 9),
+         b" 9  100.00%  It was the best of times, it was the worst of times; it was ", args=("-g", "--rank"),
+         prefix=True, lines=26),
+    Case("guess a text of exactly the sample's letters", rot(SAMPLE_TEXT, 7), SAMPLE_TEXT, args=("-g",)),
+    Case("guess a text of the sample's letters and one more", rot(SAMPLE_TEXT + b"a", 7), SAMPLE_TEXT + b"a",
+         args=("-g",)),
+    Case("guess a text whose first MiB holds no letter", b"{" * (MiB + 3) + rot(b"Attack at dawn!\n", 4),
+         b"{" * (MiB + 3) + b"Attack at dawn!\n", args=("-g",)),
+    Case("guess a text that starts with 3 MiB of braces", b"{" * (3 * MiB) + rot(b"flag{keep_it_secret}", 13),
+         b"{" * (3 * MiB) + b"flag{keep_it_secret}", args=("-g",)),
     Case("guess a missing file between two good ones", b"", b"Hello\nWorld\n", 1,
          b"caesar: cannot read 'missing': No such file or directory\n", args=("-g", "a", "missing", "b"),
          files={"a": rot(b"Hello\n", 4), "b": rot(b"World\n", 4)}),

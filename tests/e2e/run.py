@@ -289,6 +289,8 @@ def differences(case, out, err, status):
     found = []
     if status != case.status:
         found.append(f"exit status {status}, expected {case.status}")
+    if case.lines is not None and out.count(b"\n") != case.lines:
+        found.append(f"stdout has {out.count(10)} lines, expected {case.lines}")
     if out != case.stdout and not (case.prefix and out.startswith(case.stdout)):
         at = next((i for i, (a, b) in enumerate(zip(out, case.stdout)) if a != b), min(len(out), len(case.stdout)))
         found.append(f"stdout {show(out)}, expected {show(case.stdout)}, first difference at byte {at}")

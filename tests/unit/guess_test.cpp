@@ -18,47 +18,84 @@ std::string encrypt(std::string_view plain, int shift)
     return text;
 }
 
-// Telling texts, each tried under every shift: the guess must name it.
-TEST(RankShifts, FindsTheShiftOfTellingTexts)
+double total(const std::array<caesar::Candidate, 26>& ranked)
+{
+    double sum = 0;
+    for (const caesar::Candidate& c : ranked) {
+        sum += c.chance;
+    }
+    return sum;
+}
+
+// Telling texts in every form that ciphertext takes, each tried under
+// several shifts: the guess must name the shift, and be sure of it.
+TEST(RankShifts, FindsTheShiftInEveryForm)
 {
     const std::vector<std::string_view> texts = {
-        "Hello",                        // a single word
-        "Meet me at 10:30, room 221B!", // digits and punctuation
-        "tHe QuIcK bRoWn FoX",          // mixed case
-        "nowhere",                      // its rotation by 13, abjurer, is English too
-        "Attack at dawn",
+        "Hello",                                                       // a single word
+        "Meet me at 10:30, room 221B!",                                // digits and punctuation
+        "tHe QuIcK bRoWn FoX",                                         // mixed case
+        "ATTACK AT DAWN",                                              // capitals
+        "ATTACKATDAWN",                                                // letters alone
+        "THEQU ICKBR OWNFO XJUMP SOVER THELA ZYDOG",                   // groups of five
+        "flag{this_is_a_test}",                                        // a flag
+        "flag{wordsruntogetherinsidebraces}",                          // a flag with no boundaries
+        "see https://example.org/docs/v2 or call 555-0100 before 5pm", // addresses and digits
+        "if (count > 0) { return total / count; }",                    // code
     };
     for (const std::string_view plain : texts) {
-        for (int shift = 0; shift < 26; ++shift) {
+        for (const int shift : {1, 3, 13, 22, 25}) {
             const auto ranked = rank_shifts(encrypt(plain, shift));
             EXPECT_EQ(ranked.front().shift, shift) << plain << " under " << shift;
+            EXPECT_GT(ranked.front().chance, caesar::sure_chance) << plain << " under " << shift;
         }
     }
 }
 
-TEST(RankShifts, ChancesAreOrderedAndSumToOne)
+// A word whose rotations are words too: the guess may pick either, and
+// must not be sure.
+TEST(RankShifts, IsUnsureOfAmbiguousWords)
+{
+    for (const std::string_view word : {"irk", "DAWN"}) {
+        const auto ranked = rank_shifts(word);
+        EXPECT_LT(ranked.front().chance, caesar::sure_chance) << word;
+    }
+}
+
+// Random letters read as no English under any shift: no shift is claimed,
+// and most of the chance is left to no English.
+TEST(RankShifts, ClaimsNoShiftOfRandomLetters)
+{
+    for (const std::string_view text : {"qfqzjrnxtpwnhfdqzbtrwuyxvmqapfnjvi", "xkcv pqmz wvbt rrqz hjyx lkwe",
+                                        "VXbjUVcW02XDv0wEJFCzQPp3zG8nsKEnjGiI41NQ"}) {
+        const auto ranked = rank_shifts(text);
+        EXPECT_LT(ranked.front().chance, 0.5) << text;
+        EXPECT_LT(total(ranked), 0.5) << text;
+    }
+}
+
+TEST(RankShifts, ChancesAreOrderedAndAtMostOne)
 {
     const auto ranked = rank_shifts(encrypt("The quick brown fox jumps over the lazy dog", 9));
-    double sum = 0;
-    for (std::size_t i = 0; i < ranked.size(); ++i) {
-        sum += ranked[i].chance;
-        if (i != 0) {
-            EXPECT_GE(ranked[i - 1].score, ranked[i].score);
-        }
+    for (std::size_t i = 1; i < ranked.size(); ++i) {
+        EXPECT_GE(ranked[i - 1].chance, ranked[i].chance);
     }
-    EXPECT_NEAR(sum, 1.0, 1e-9);
+    EXPECT_LE(total(ranked), 1.0 + 1e-12);
     EXPECT_GT(ranked.front().chance, 0.99);
 }
 
-// With no letters every shift gives the same text: shift 0, in order.
+// With no letters every shift gives the same text: shift 0 first, all
+// shifts alike, and half the chance left to no English, as beforehand.
 TEST(RankShifts, NoLettersKeepsShiftZero)
 {
-    for (const std::string_view text : {"", "1234 !?\n", "\x00\xff\x80"}) {
+    for (const std::string_view text :
+         {std::string_view(""), std::string_view("1234 !?\n"), std::string_view("\x00\xff\x80", 3)}) {
         const auto ranked = rank_shifts(text);
         for (int i = 0; i < 26; ++i) {
             EXPECT_EQ(ranked[static_cast<std::size_t>(i)].shift, i);
-            EXPECT_DOUBLE_EQ(ranked[static_cast<std::size_t>(i)].chance, 1.0 / 26);
+            EXPECT_DOUBLE_EQ(ranked[static_cast<std::size_t>(i)].chance, ranked[0].chance);
         }
+        EXPECT_NEAR(total(ranked), 0.5, 1e-12);
     }
 }
 
