@@ -3,12 +3,16 @@
 // scanner, handed out in pieces of varying sizes as a pipe or a terminal
 // would, then through the real letter shift. The text form: the bytes up
 // to the first line end are the shift argument, the rest is the text,
-// streamed through the real loop in pieces of varying sizes.
+// streamed through the real loop in pieces of varying sizes. The guess:
+// the whole input is a text, read in pieces through the real sample
+// reader, ranked, and decrypted as it streams on.
 #include "cha.hpp"
+#include "guess.hpp"
 #include "scan.hpp"
 #include "shift.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -149,6 +153,46 @@ void check_text(std::string_view arg, std::string_view text, std::uint32_t seed)
     }
 }
 
+// The guess on any bytes: a sound ranking, every control byte escaped in
+// its lines, and an output that is the text under one rotation. A small
+// block and a small sample, so that the rest streams after the sample.
+void check_guess(std::string_view text, std::uint32_t seed)
+{
+    Pieces read{text, seed};
+    std::string out;
+    const auto append = [&out](const char* p, std::size_t n) { out.append(p, n); };
+    std::string sample;
+    char block[7];
+    caesar::read_sample(block, sample, std::ref(read), append, 40, 100);
+    const std::array<caesar::Candidate, 26> ranked = caesar::rank_shifts(sample);
+    std::array<bool, 26> seen{};
+    double sum = 0;
+    for (std::size_t i = 0; i < ranked.size(); ++i) {
+        const caesar::Candidate& c = ranked[i];
+        if (c.shift < 0 || c.shift > 25 || seen[static_cast<std::size_t>(c.shift)] || !(c.chance >= 0) ||
+            c.chance > 1 || (i != 0 && c.chance > ranked[i - 1].chance)) {
+            std::abort();
+        }
+        seen[static_cast<std::size_t>(c.shift)] = true;
+        sum += c.chance;
+        const std::string line = caesar::rank_line(c, text.substr(0, caesar::preview_size));
+        const auto raw = [](char x) { return static_cast<unsigned char>(x) < 0x20 || x == 0x7F; };
+        if (line.back() != '\n' || std::any_of(line.begin(), line.end() - 1, raw)) {
+            std::abort();
+        }
+    }
+    if (sum > 1 + 1e-9) {
+        std::abort();
+    }
+    const int r = caesar::rotation(-ranked.front().shift);
+    caesar::shift_word(sample, r);
+    out += sample;
+    caesar::shift_stream(block, r, std::ref(read), append);
+    if (out != rotate_text(text, r)) {
+        std::abort();
+    }
+}
+
 // Runs the real code, reading in pieces whose sizes follow from seed.
 Expected actual(std::string_view in, std::uint32_t seed)
 {
@@ -187,6 +231,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t line = std::min(in.find('\n'), in.size());
     const std::string_view text = line < in.size() ? in.substr(line + 1) : std::string_view();
     check_text(in.substr(0, line), text, static_cast<std::uint32_t>(size) * 2246822519U + 3U);
+    check_guess(in, static_cast<std::uint32_t>(size) * 3266489917U + 5U);
     // The per-byte shift for any int, against 64-bit arithmetic.
     if (size >= 5) {
         std::uint32_t bits = 0;

@@ -3,8 +3,12 @@
 // the chance that the text is no English under any shift.
 #pragma once
 
+#include "cha.hpp"
+
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -14,6 +18,32 @@ namespace caesar {
 // bound on the bytes, for text with few letters.
 constexpr std::size_t sample_letters = std::size_t{64} << 10;
 constexpr std::size_t sample_bytes = std::size_t{1} << 20;
+
+// Reads the sample of a text that decides its shift into sample, through
+// block; returns how many letters it holds. Bytes before the first letter
+// are changed by no shift, so they go to pass at once rather than wait:
+// a text that starts with megabytes of no letters is still decided by the
+// letters after them. read(buf, size) returns 0 at the end.
+template <typename Read, typename Pass>
+std::size_t read_sample(std::span<char> block, std::string& sample, Read read, Pass pass,
+                        std::size_t most_letters = sample_letters, std::size_t most_bytes = sample_bytes)
+{
+    sample.clear();
+    std::size_t letters = 0;
+    while (letters < most_letters && (letters == 0 || sample.size() < most_bytes)) {
+        const std::size_t n = read(block.data(), block.size());
+        if (n == 0) {
+            break;
+        }
+        sample.append(block.data(), n);
+        letters += static_cast<std::size_t>(std::count_if(block.data(), block.data() + n, is_letter));
+        if (letters == 0) {
+            pass(sample.data(), sample.size());
+            sample.clear();
+        }
+    }
+    return letters;
+}
 
 struct Candidate {
     int shift = 0;     // the shift that encrypted the text: caesar -d shift undoes it

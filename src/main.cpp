@@ -41,9 +41,12 @@ With no argument, reads a word and a shift from standard input, as in
 
   -d, --decrypt  move letters backwards: undo caesar SHIFT
   -g, --guess    find the shift under which the text reads most like
-                 English, and write the text decrypted with it
+                 English, and write the text decrypted with it; each FILE
+                 is a text of its own; a line on standard error says when
+                 the best shift's chance is under 90%
       --rank     with --guess: list the 26 shifts instead, best first, each
-                 with the chance that it is the one and the text it gives
+                 with the chance that it is the one and the text it gives;
+                 what the 26 chances leave is the chance of no English
   -h, --help     show this help and exit
       --version  show the version and exit
 
@@ -177,8 +180,9 @@ void warn_if_unsure(const std::array<Candidate, 26>& ranked, std::string_view na
     }
     const Candidate& next = ranked[1];
     console::report(std::string(name) + "uncertain guess: shift " + std::to_string(best.shift) + " (" +
-                    percent(best.chance) + ") or " + std::to_string(next.shift) + " (" + percent(next.chance) +
-                    "), no English " + percent(std::max(none, 0.0)) + "; 'caesar --guess --rank' shows every shift");
+                    percent(best.chance) + ") or " + std::to_string(next.shift) + " (" +
+                    percent(next.chance) + "), no English " + percent(std::max(none, 0.0)) +
+                    "; 'caesar --guess --rank' shows every shift");
 }
 
 // The form --guess: each input is a text of its own. A sample from its
@@ -198,26 +202,19 @@ int guess_text(std::span<const char* const> files, bool rank)
         }
         first = false;
         std::string head; // what the ranking shows: the start of the text
-        sample.clear();
-        std::size_t letters = 0;
-        while (letters < sample_letters && (letters == 0 || sample.size() < sample_bytes)) {
-            const std::size_t n = in.read(block.get(), block_size);
-            if (n == 0) {
-                break;
+        const auto keep_head = [&head](const char* bytes, std::size_t size) {
+            head.append(bytes, std::min(size, preview_size - std::min(preview_size, head.size())));
+        };
+        const auto pass = [&](const char* bytes, std::size_t size) {
+            keep_head(bytes, size);
+            if (!rank) {
+                console::write_output(bytes, size);
             }
-            if (head.size() < preview_size) {
-                head.append(block.get(), std::min(n, preview_size - head.size()));
-            }
-            sample.append(block.get(), n);
-            letters += static_cast<std::size_t>(std::count_if(block.get(), block.get() + n, is_letter));
-            if (letters == 0) {
-                // No shift changes these bytes: they need not wait.
-                if (!rank) {
-                    write_text(sample);
-                }
-                sample.clear();
-            }
-        }
+        };
+        const std::size_t letters = read_sample(
+            {block.get(), block_size}, sample,
+            [&in](char* buf, std::size_t size) { return in.read(buf, size); }, pass);
+        keep_head(sample.data(), sample.size());
         const std::array<Candidate, 26> ranked = rank_shifts(sample);
         if (rank) { // the ranking needs no more than the sample
             for (const Candidate& c : ranked) {

@@ -88,6 +88,7 @@ NO_SHIFT = b"no shift: expected a whole number after the word, as in 'Hello 3'"
 BAD_SHIFT = b"bad shift: expected a whole number after the word, as in 'Hello 3'"
 PHRASE = BAD_SHIFT + b"; for a phrase or a text, give the shift as an argument: caesar 3"
 HINT = b"caesar: waiting for a word and a shift, as in 'Hello 3' ('caesar --help' shows the rest)\n"
+VERSION = b"caesar 1.3.0\n"
 HELP_START = b"usage: caesar [-d] SHIFT [FILE...]\n"
 
 # Every byte but white space, so every byte can stand in a word.
@@ -224,7 +225,7 @@ CASES = [
     Case("minus zero is a shift", b"abc", b"abc", args=("-0",)),
     Case("a file named -5 after the shift", b"", b"bcd", args=("1", "-5"), files={"-5": b"abc"}),
     Case("a file named -5 reached as ./-5", b"", b"bcd", args=("1", "./-5"), files={"-5": b"abc"}),
-    Case("--version anywhere", b"", b"caesar 1.2.0\n", args=("3", "a", "--version")),
+    Case("--version anywhere", b"", VERSION, args=("3", "a", "--version")),
     Case("-h", b"", HELP_START, args=("-h",), prefix=True),
     Case("--help after a shift and a file", b"", HELP_START, args=("3", "missing", "--help"), prefix=True),
     Case("a missing file with a long name is named whole", b"", b"", 1,
@@ -255,7 +256,7 @@ CASES = [
           args=("1",)),
     Case("a text cut short by a size limit", b"a" * 10000, b"b" * FSIZE, 1,
          b"caesar: " + CANNOT_WRITE + b"File too large\n", args=("1",), ways=("fsize",)),
-    Case("version", b"", b"caesar 1.2.0\n", args=("--version",)),
+    Case("version", b"", VERSION, args=("--version",)),
     # Command lines that make no sense.
     usage("a word for a shift", ("x",), b"bad shift 'x" + BAD_SHIFT_ARG),
     usage("a number and more", ("3x",), b"bad shift '3x" + BAD_SHIFT_ARG),

@@ -94,11 +94,11 @@ def interrupted(command, case, way, scratch, kw):
                        capture_output=True, timeout=HANG, **kw)
     with open(trace) as f:
         calls = [line for line in f if line.startswith(call + "(")]
-    when = next(i for i, line in enumerate(calls, 1) if line.startswith(f"{call}({fd},"))
+    when = next((i for i, line in enumerate(calls, 1) if line.startswith(f"{call}({fd},")), None)
+    inject = [] if when is None else ["-e", f"inject={call}:error=EINTR:when={when}"]  # no such call: none
     with open(path, "rb") as stdin:
-        p = subprocess.run(["strace", "-o", os.devnull, "-e", f"trace={call}", "-e", "signal=none", "-e",
-                            f"inject={call}:error=EINTR:when={when}"] + command, stdin=stdin, capture_output=True,
-                           timeout=HANG, **kw)
+        p = subprocess.run(["strace", "-o", os.devnull, "-e", f"trace={call}", "-e", "signal=none"] + inject
+                           + command, stdin=stdin, capture_output=True, timeout=HANG, **kw)
     return p.stdout, p.stderr, p.returncode
 
 
