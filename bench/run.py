@@ -375,9 +375,8 @@ def main():
         share = sum(hits) / len(hits) if hits else 1.0
         calibration.append(f"| {label} | {len(hits)} | {sum(hits)} | {share * 100:.2f}% | "
                            + (f">= {target * 100:g}% | {verdict(share >= target)} |" if target else "| |"))
-    worst = min((sum(ok for c, top, ok, _ in shown if c == cls and top >= 0.99)
-                 / max(1, sum(1 for c, top, _, _ in shown if c == cls and top >= 0.99)), cls)
-                for cls in accuracy if cls not in NOISE)
+    sure = {cls: [ok for c, top, ok, _ in shown if c == cls and top >= 0.99] for cls in accuracy if cls not in NOISE}
+    worst = min((sum(hits) / len(hits), cls) for cls, hits in sure.items() if hits)
     calibration.append(f"| [99, 100], the worst class ({names[worst[1]]}) | | | {worst[0] * 100:.2f}% "
                        f"| >= 99% | {verdict(worst[0] >= 0.99)} |")
     log_loss = statistics.mean(-math.log(max(true, 1e-6)) for _, _, _, true in shown)

@@ -31,13 +31,18 @@ constexpr double cost(std::uint8_t c)
 }
 
 // 0 for a run of non-letters, 1 to 26 for a letter of either case; with a
-// boundary at each end, as a text starts and ends between words.
+// boundary at each end, as a text starts and ends between words. Only the
+// first sample_letters letters count: more would add time, not certainty.
 std::vector<std::uint8_t> symbols(std::string_view text)
 {
     std::vector<std::uint8_t> out{0, 0};
+    std::size_t letters = 0;
     for (const char c : text) {
         const unsigned char index = letter_index(static_cast<unsigned char>(c));
         if (index < 26) {
+            if (++letters > sample_letters) {
+                break;
+            }
             out.push_back(static_cast<std::uint8_t>(index + 1));
         } else if (out.back() != 0) {
             out.push_back(0);

@@ -15,8 +15,9 @@
 namespace caesar {
 
 // How much of a text the guess looks at: enough letters to be sure, and a
-// bound on the bytes, for text with few letters.
-constexpr std::size_t sample_letters = std::size_t{64} << 10;
+// bound on the bytes, for text with few letters. A sample is read in whole
+// blocks; only its first sample_letters letters are scored.
+constexpr std::size_t sample_letters = std::size_t{16} << 10;
 constexpr std::size_t sample_bytes = std::size_t{1} << 20;
 
 // Reads the sample of a text that decides its shift into sample, through

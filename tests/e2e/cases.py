@@ -100,7 +100,7 @@ UNICODE_NAME = "\u0444\u0430\u0439\u043b-\u65e5\u672c-donn\u00e9es.txt"  # фа�
 CANNOT_WRITE = b"cannot write standard output: "
 LONG_TEXT = b"It was the best of times, it was the worst of times; it was the age of wisdom.\n" * 3000
 BAD_SHIFT_ARG = b"': expected a whole number, such as 3 or -3"
-# 65,536 letters: the whole sample that decides a guess.
+# 16,384 letters: the whole sample that decides a guess.
 def letters_first(text, n):
     """The start of text up to and with its n-th letter."""
     seen = 0
@@ -111,7 +111,7 @@ def letters_first(text, n):
     raise ValueError("too few letters")
 
 
-SAMPLE_TEXT = letters_first(b"Nothing was the same since the storm, said the old keeper.\n" * 2000, 65536)
+SAMPLE_TEXT = letters_first(b"Nothing was the same since the storm, said the old keeper.\n" * 2000, 16384)
 PREVIEW = (b"\\x00\\x01\\x02\\x03\\x04\\x05\\x06\\x07\\x08\\t\\n\\x0b\\x0c\\r\\x0e\\x0f"
            b"\\x10\\x11\\x12\\x13\\x14\\x15\\x16\\x17\\x18\\x19\\x1a\\x1b\\x1c\\x1d\\x1e\\x1f\\x7f"
            b"012345678901234567890123456")
