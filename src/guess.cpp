@@ -19,9 +19,9 @@ namespace {
 // one of the listed words, at its frequency, or any run of letters, spelt
 // letter by letter. The alternative is that the text is no English at
 // all, but random letters. Weights set on the evaluation set in bench/.
-constexpr double english_prior = 0.5;   // that the text is English under some shift
-constexpr double in_words = 0.5;        // that English is written in words, not letters alone
-constexpr double listed_word = 0.5;     // that a word is taken from the list
+constexpr double english_prior = 0.5;    // that the text is English under some shift
+constexpr double in_words = 0.5;         // that English is written in words, not letters alone
+constexpr double listed_word = 0.5;      // that a word is taken from the list
 constexpr double random_boundary = 0.18; // a word's end among random letters, as often as in English
 constexpr std::size_t longest_word = 24;
 
@@ -178,8 +178,8 @@ std::array<Candidate, 26> rank_shifts(std::string_view sample)
         for (std::size_t i = 1; i < moved.size(); ++i) {
             moved[i] = static_cast<std::uint8_t>((i - 1 + static_cast<std::size_t>(r)) % 26 + 1);
         }
-        const double score =
-            log_sum(std::log(in_words) + words_score(s, moved), std::log(1 - in_words) + letters_score(s, moved));
+        const double score = log_sum(std::log(in_words) + words_score(s, moved),
+                                     std::log(1 - in_words) + letters_score(s, moved));
         ranked[static_cast<std::size_t>(shift)] = {shift, 0, score};
     }
     // Bayes: each shift has english_prior / 26 beforehand, no English the
