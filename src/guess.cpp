@@ -130,6 +130,22 @@ double words_score(const std::vector<std::uint8_t>& s, const std::array<std::uin
     return total;
 }
 
+// The cost of the letter d after the n letters before it, of which the
+// last three at most are in context.
+std::uint8_t letter_cost(std::size_t n, std::size_t context, std::size_t d)
+{
+    switch (n) {
+    case 0:
+        return english::letter_unigram[d];
+    case 1:
+        return english::letter_bigram[context * 26 + d];
+    case 2:
+        return english::letter_trigram[context * 26 + d];
+    default:
+        return english::letter_quadgram[context * 26 + d];
+    }
+}
+
 // The same for the letters alone, every other byte dropped.
 double letters_score(const std::vector<std::uint8_t>& s, const std::array<std::uint8_t, 27>& moved)
 {
@@ -138,28 +154,14 @@ double letters_score(const std::vector<std::uint8_t>& s, const std::array<std::u
     std::size_t n = 0; // letters so far
     std::size_t context = 0;
     for (const std::uint8_t x : s) {
-        if (x == 0) {
-            continue;
+        if (x != 0) {
+            const std::size_t d = moved[x] - 1U;
+            total += -cost(letter_cost(n, context, d)) - random_letter;
+            // cppcheck 2.10 takes this update for a dead store; it is read above.
+            // cppcheck-suppress redundantAssignment
+            context = context % (std::size_t{26} * 26) * 26 + d; // the last three letters
+            ++n;
         }
-        const std::size_t d = moved[x] - 1U;
-        std::uint8_t c = 0;
-        switch (n) {
-        case 0:
-            c = english::letter_unigram[d];
-            break;
-        case 1:
-            c = english::letter_bigram[context * 26 + d];
-            break;
-        case 2:
-            c = english::letter_trigram[context * 26 + d];
-            break;
-        default:
-            c = english::letter_quadgram[context * 26 + d];
-            break;
-        }
-        total += -cost(c) - random_letter;
-        context = (context * 26 + d) % (26 * 26 * 26);
-        ++n;
     }
     return total;
 }

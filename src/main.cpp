@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <numeric>
 #include <span>
 #include <string>
 #include <string_view>
@@ -163,7 +164,7 @@ int encrypt_text(int rotation, std::span<const char* const> files)
 std::string percent(double chance)
 {
     std::array<char, 16> text{};
-    std::snprintf(text.data(), text.size(), "%.2f%%", 100 * chance);
+    static_cast<void>(std::snprintf(text.data(), text.size(), "%.2f%%", 100 * chance));
     return text.data();
 }
 
@@ -174,10 +175,8 @@ void warn_if_unsure(const std::array<Candidate, 26>& ranked, std::string_view na
     if (best.chance >= sure_chance) {
         return;
     }
-    double none = 1;
-    for (const Candidate& c : ranked) {
-        none -= c.chance;
-    }
+    const double none = std::accumulate(ranked.begin(), ranked.end(), 1.0,
+                                        [](double left, const Candidate& c) { return left - c.chance; });
     const Candidate& next = ranked[1];
     console::report(std::string(name) + "uncertain guess: shift " + std::to_string(best.shift) + " (" +
                     percent(best.chance) + ") or " + std::to_string(next.shift) + " (" +

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,12 +92,8 @@ TEST_P(CommandLine, ReadsTheArguments)
     const Row& row = GetParam();
     std::vector<std::string> texts = {"caesar"};
     texts.insert(texts.end(), row.args.begin(), row.args.end());
-    std::vector<char*> argv;
-    argv.reserve(texts.size() + 1);
-    for (std::string& t : texts) {
-        argv.push_back(t.data());
-    }
-    argv.push_back(nullptr);
+    std::vector<char*> argv(texts.size() + 1, nullptr);
+    std::transform(texts.begin(), texts.end(), argv.begin(), [](std::string& t) { return t.data(); });
     const int argc = static_cast<int>(texts.size());
     if (!row.error.empty()) {
         try {

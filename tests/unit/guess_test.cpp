@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,11 +21,8 @@ std::string encrypt(std::string_view plain, int shift)
 
 double total(const std::array<caesar::Candidate, 26>& ranked)
 {
-    double sum = 0;
-    for (const caesar::Candidate& c : ranked) {
-        sum += c.chance;
-    }
-    return sum;
+    return std::accumulate(ranked.begin(), ranked.end(), 0.0,
+                           [](double sum, const caesar::Candidate& c) { return sum + c.chance; });
 }
 
 // Telling texts in every form that ciphertext takes, each tried under
