@@ -5,7 +5,10 @@
 // to the first line end are the shift argument, the rest is the text,
 // streamed through the real loop in pieces of varying sizes. The guess:
 // the whole input is a text, read in pieces through the real sample
-// reader, ranked, and decrypted as it streams on.
+// reader, ranked, and decrypted as it streams on. Alphabets: a SET made
+// from the input's first bytes turns the rest, in pieces, against a map
+// of code points and a plain UTF-8 reader.
+#include "alphabet.hpp"
 #include "cha.hpp"
 #include "guess.hpp"
 #include "scan.hpp"
@@ -16,6 +19,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -193,6 +197,93 @@ void check_guess(std::string_view text, std::uint32_t seed)
     }
 }
 
+// The length of the valid UTF-8 character at the start of s, or 0, the
+// way the standard's table of well-formed sequences puts it.
+std::size_t utf8_length(std::string_view s)
+{
+    const auto at = [&](std::size_t i) { return i < s.size() ? static_cast<unsigned char>(s[i]) : 0x100U; };
+    const unsigned b = at(0);
+    const auto in = [](unsigned x, unsigned lo, unsigned hi) { return x >= lo && x <= hi; };
+    if (b < 0x80) {
+        return 1;
+    }
+    if (in(b, 0xC2, 0xDF)) {
+        return in(at(1), 0x80, 0xBF) ? 2 : 0;
+    }
+    const unsigned lo = b == 0xE0 ? 0xA0 : b == 0xF0 ? 0x90 : 0x80;
+    const unsigned hi = b == 0xED ? 0x9F : b == 0xF4 ? 0x8F : 0xBF;
+    if (in(b, 0xE0, 0xEF)) {
+        return in(at(1), lo, hi) && in(at(2), 0x80, 0xBF) ? 3 : 0;
+    }
+    if (in(b, 0xF0, 0xF4)) {
+        return in(at(1), lo, hi) && in(at(2), 0x80, 0xBF) && in(at(3), 0x80, 0xBF) ? 4 : 0;
+    }
+    return 0;
+}
+
+// A SET from the first bytes up to a line end, a shift from the byte after
+// it, and the rest turned through the real rotor in pieces.
+void check_alphabet(std::string_view in, std::uint32_t seed)
+{
+    const std::size_t line = in.find('\n');
+    if (line == std::string_view::npos || line + 1 >= in.size()) {
+        return;
+    }
+    const caesar::ParsedSet set = caesar::parse_set(in.substr(0, line));
+    if (!set.error.empty()) {
+        return;
+    }
+    const int size = static_cast<int>(set.chars.size());
+    const int rotation = static_cast<unsigned char>(in[line + 1]) % size;
+    const std::string_view text = in.substr(line + 2);
+    // The reference: every valid character looked up in a map.
+    std::map<std::string, std::string> image;
+    const auto bytes_of = [](char32_t c) {
+        std::string out;
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += {static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 0x3F))};
+        } else if (c < 0x10000) {
+            out += {static_cast<char>(0xE0 | c >> 12), static_cast<char>(0x80 | (c >> 6 & 0x3F)),
+                    static_cast<char>(0x80 | (c & 0x3F))};
+        } else {
+            out += {static_cast<char>(0xF0 | c >> 18), static_cast<char>(0x80 | (c >> 12 & 0x3F)),
+                    static_cast<char>(0x80 | (c >> 6 & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
+        }
+        return out;
+    };
+    for (int i = 0; i < size; ++i) {
+        image[bytes_of(set.chars[static_cast<std::size_t>(i)])] =
+            bytes_of(set.chars[static_cast<std::size_t>((i + rotation) % size)]);
+    }
+    std::string want;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = utf8_length(text.substr(i));
+        if (n == 0) {
+            want += text[i++];
+            continue;
+        }
+        const std::string c(text.substr(i, n));
+        const auto found = image.find(c);
+        want += found == image.end() ? c : found->second;
+        i += n;
+    }
+    const std::array<caesar::Alphabet, 1> alphabets{set.chars};
+    const std::array<int, 1> rotations{rotation};
+    caesar::Rotor rotor(alphabets, rotations);
+    std::string got;
+    Pieces read{text, seed};
+    char block[5];
+    while (const std::size_t n = read(block, sizeof block)) {
+        rotor.apply({block, n}, got);
+    }
+    rotor.finish(got);
+    if (got != want) {
+        std::abort();
+    }
+}
+
 // Runs the real code, reading in pieces whose sizes follow from seed.
 Expected actual(std::string_view in, std::uint32_t seed)
 {
@@ -232,6 +323,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text = line < in.size() ? in.substr(line + 1) : std::string_view();
     check_text(in.substr(0, line), text, static_cast<std::uint32_t>(size) * 2246822519U + 3U);
     check_guess(in, static_cast<std::uint32_t>(size) * 3266489917U + 5U);
+    check_alphabet(in, static_cast<std::uint32_t>(size) * 668265263U + 7U);
     // The per-byte shift for any int, against 64-bit arithmetic.
     if (size >= 5) {
         std::uint32_t bits = 0;

@@ -10,8 +10,14 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from cases import CASES  # noqa: E402
 
 out = sys.argv[1]
+# For the alphabet check: a SET, a line end, a shift byte, then the text.
+ALPHABETS = [b"[:graph:]\n/Hello, World!", "а-яё\n\x03Съешь же ещё этих булок \xff".encode("utf-8", "surrogateescape"),
+             "a-zé€\n\x07café € ok\xe2\x82".encode("utf-8", "surrogateescape")]
 os.makedirs(out, exist_ok=True)
 for i, case in enumerate(CASES):
     if len(case.stdin) <= 64 << 10:
         with open(os.path.join(out, f"case-{i:03}"), "wb") as f:
             f.write(case.stdin)
+for i, seed in enumerate(ALPHABETS):
+    with open(os.path.join(out, f"alphabet-{i}"), "wb") as f:
+        f.write(seed)

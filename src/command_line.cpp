@@ -18,6 +18,8 @@ struct Options {
     bool decrypt = false;
     bool guess = false;
     bool rank = false;
+    bool digits = false;
+    std::vector<Alphabet> alphabets;
     std::optional<Form> only; // help or version: nothing else matters
     std::vector<const char*> operands;
 };
@@ -49,12 +51,14 @@ bool is_operand(std::string_view arg)
 Options read_options(int argc, char** argv)
 {
     // The leading '-' hands operands back in their place, as code 1, so
-    // that options may follow them; it is fixed when a scan starts.
-    static const char* const short_options = "-dgh";
+    // that options may follow them; it is fixed when a scan starts. The
+    // ':' after it tells a missing SET from an unknown option.
+    static const char* const short_options = "-:a:dgh";
     static const option long_options[] = {
-        {"decrypt", no_argument, nullptr, 'd'}, {"guess", no_argument, nullptr, 'g'},
-        {"rank", no_argument, nullptr, 'R'},    {"help", no_argument, nullptr, 'h'},
-        {"version", no_argument, nullptr, 'V'}, {nullptr, 0, nullptr, 0},
+        {"alphabet", required_argument, nullptr, 'a'}, {"decrypt", no_argument, nullptr, 'd'},
+        {"digits", no_argument, nullptr, 'D'},         {"guess", no_argument, nullptr, 'g'},
+        {"rank", no_argument, nullptr, 'R'},           {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, 'V'},        {nullptr, 0, nullptr, 0},
     };
     Options o;
     opterr = 0; // unknown_option says more
@@ -79,8 +83,19 @@ Options read_options(int argc, char** argv)
         case 1:
             o.operands.push_back(optarg);
             break;
+        case 'a': {
+            ParsedSet set = parse_set(optarg);
+            if (!set.error.empty()) {
+                throw UsageError(std::string("bad alphabet '") + optarg + "': " + set.error);
+            }
+            o.alphabets.push_back(std::move(set.chars));
+            break;
+        }
         case 'd':
             o.decrypt = true;
+            break;
+        case 'D':
+            o.digits = true;
             break;
         case 'g':
             o.guess = true;
@@ -94,6 +109,10 @@ Options read_options(int argc, char** argv)
         case 'V':
             o.only = Form::version;
             break;
+        case ':':
+            throw UsageError(std::string(argv[at]).starts_with("--")
+                                 ? "--alphabet needs a SET, as in --alphabet=a-z"
+                                 : "-a needs a SET, as in -a '[:graph:]'");
         default:
             unknown_option(argv[at], optopt);
         }
@@ -112,7 +131,11 @@ Command guess_command(Options o, Exists exists)
                              "' is no file; to decrypt with a known shift, use 'caesar -d " + name + "'");
         }
     }
-    return {o.rank ? Form::rank : Form::guess, 0, std::move(o.operands)};
+    if (o.alphabets.size() > 1) {
+        throw UsageError(
+            "--guess tries the shifts of one alphabet: give one -a SET, or none for the letters");
+    }
+    return {o.rank ? Form::rank : Form::guess, 0, std::move(o.operands), std::move(o.alphabets), {}};
 }
 
 Command text_command(const Options& o)
@@ -125,7 +148,28 @@ Command text_command(const Options& o)
         throw UsageError(std::string("bad shift '") + o.operands.front() +
                          "': expected a whole number, such as 3 or -3");
     }
-    return {Form::text, o.decrypt ? rotation(-*shift) : *shift, {o.operands.begin() + 1, o.operands.end()}};
+    Command c{Form::text,
+              o.decrypt ? rotation(-*shift) : *shift,
+              {o.operands.begin() + 1, o.operands.end()},
+              {},
+              {}};
+    c.alphabets = o.alphabets;
+    for (const Alphabet& a : c.alphabets) {
+        const int size = static_cast<int>(a.size());
+        const int r = *parse_shift(o.operands.front(), size);
+        c.rotations.push_back(o.decrypt ? (size - r) % size : r);
+    }
+    return c;
+}
+
+// a-z or A-Z, the alphabets when no other is given.
+Alphabet letters(char first)
+{
+    Alphabet a;
+    for (char c = first; c != first + 26; ++c) {
+        a.push_back(static_cast<char32_t>(c));
+    }
+    return a;
 }
 
 } // namespace
@@ -137,7 +181,16 @@ Command parse_command_line(int argc, char** argv, Exists exists)
     }
     Options o = read_options(argc, argv);
     if (o.only) {
-        return {*o.only, 0, {}};
+        return {*o.only, 0, {}, {}, {}};
+    }
+    if (o.digits) {
+        if (o.alphabets.empty()) {
+            o.alphabets = {letters('a'), letters('A')};
+        }
+        o.alphabets.push_back(parse_set("0-9").chars);
+    }
+    if (const std::string error = overlap(o.alphabets); !error.empty()) {
+        throw UsageError("bad alphabets: " + error);
     }
     if (o.rank && !o.guess) {
         throw UsageError("--rank goes with --guess");

@@ -1,6 +1,8 @@
 // The command line: which form runs, with what shift, on which files.
 #pragma once
 
+#include "alphabet.hpp"
+
 #include <string_view>
 #include <vector>
 
@@ -12,6 +14,11 @@ struct Command {
     Form form = Form::word;
     int rotation = 0;               // text: 0 to 25, decryption already applied
     std::vector<const char*> files; // none means standard input
+    // Alphabets other than a-z and A-Z (-a, --digits): none means those
+    // two, as ever. For text, each with its rotation, decryption applied;
+    // for the guess, exactly one.
+    std::vector<Alphabet> alphabets;
+    std::vector<int> rotations;
 };
 
 // Whether a file of that name is there: the command line asks before it

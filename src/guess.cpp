@@ -166,13 +166,20 @@ double letters_score(const std::vector<std::uint8_t>& s, const std::array<std::u
     return total;
 }
 
+// The whole score of a text, decrypted through moved: English in words or
+// as letters alone.
+double score(const std::vector<std::uint8_t>& s, const std::array<std::uint8_t, 27>& moved)
+{
+    return log_sum(std::log(in_words) + words_score(s, moved),
+                   std::log(1 - in_words) + letters_score(s, moved));
+}
+
 } // namespace
 
 std::array<Candidate, 26> rank_shifts(std::string_view sample)
 {
     const std::vector<std::uint8_t> s = symbols(sample);
-    std::array<Candidate, 26> ranked;
-    std::array<double, 26> weight{};
+    std::array<double, 26> scores{};
     for (int shift = 0; shift < 26; ++shift) {
         // Decrypting a shift moves letters the other way.
         const int r = rotation(-shift);
@@ -180,23 +187,41 @@ std::array<Candidate, 26> rank_shifts(std::string_view sample)
         for (std::size_t i = 1; i < moved.size(); ++i) {
             moved[i] = static_cast<std::uint8_t>((i - 1 + static_cast<std::size_t>(r)) % 26 + 1);
         }
-        const double score = log_sum(std::log(in_words) + words_score(s, moved),
-                                     std::log(1 - in_words) + letters_score(s, moved));
-        ranked[static_cast<std::size_t>(shift)] = {shift, 0, score};
+        scores[static_cast<std::size_t>(shift)] = score(s, moved);
     }
-    // Bayes: each shift has english_prior / 26 beforehand, no English the
+    const std::vector<Candidate> ranked = rank_by_score(scores);
+    std::array<Candidate, 26> out;
+    std::copy(ranked.begin(), ranked.end(), out.begin());
+    return out;
+}
+
+double english_score(std::string_view text)
+{
+    std::array<std::uint8_t, 27> same{};
+    for (std::size_t i = 0; i < same.size(); ++i) {
+        same[i] = static_cast<std::uint8_t>(i);
+    }
+    return score(symbols(text), same);
+}
+
+std::vector<Candidate> rank_by_score(std::span<const double> scores)
+{
+    std::vector<Candidate> ranked;
+    // Bayes: each shift has english_prior / n beforehand, no English the
     // rest; the scores are likelihood ratios against no English.
     double top = 0; // no English scores 0
-    for (const Candidate& c : ranked) {
-        top = std::max(top, c.score);
+    for (std::size_t i = 0; i < scores.size(); ++i) {
+        ranked.push_back({static_cast<int>(i), 0, scores[i]});
+        top = std::max(top, scores[i]);
     }
+    const double each = english_prior / static_cast<double>(scores.size());
     double sum = (1 - english_prior) * std::exp(-top);
-    for (std::size_t i = 0; i < ranked.size(); ++i) {
-        weight[i] = english_prior / 26 * std::exp(ranked[i].score - top);
-        sum += weight[i];
+    for (Candidate& c : ranked) {
+        c.chance = each * std::exp(c.score - top);
+        sum += c.chance;
     }
-    for (std::size_t i = 0; i < ranked.size(); ++i) {
-        ranked[i].chance = weight[i] / sum;
+    for (Candidate& c : ranked) {
+        c.chance /= sum;
     }
     std::stable_sort(ranked.begin(), ranked.end(),
                      [](const Candidate& x, const Candidate& y) { return x.chance > y.chance; });
@@ -205,12 +230,17 @@ std::array<Candidate, 26> rank_shifts(std::string_view sample)
 
 std::string rank_line(const Candidate& c, std::string_view sample)
 {
+    std::string start(sample.substr(0, preview_size));
+    shift_word(start, rotation(-c.shift));
+    return rank_line_of(c, start);
+}
+
+std::string rank_line_of(const Candidate& c, std::string_view decrypted)
+{
     std::string line(32, '\0');
     const int n = std::snprintf(line.data(), line.size(), "%2d  %6.2f%%  ", c.shift, 100 * c.chance);
     line.resize(static_cast<std::size_t>(n));
-    std::string start(sample.substr(0, preview_size));
-    shift_word(start, rotation(-c.shift));
-    for (const char x : start) {
+    for (const char x : decrypted.substr(0, preview_size)) {
         const auto b = static_cast<unsigned char>(x);
         if (x == '\n' || x == '\r' || x == '\t' || x == '\\') {
             line += '\\';

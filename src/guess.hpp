@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace caesar {
 
@@ -57,6 +58,13 @@ struct Candidate {
 // to at most 1: what is left is the chance that no shift gives English.
 std::array<Candidate, 26> rank_shifts(std::string_view sample);
 
+// For alphabets other than the letters: ln of how much likelier text is as
+// English, as it stands, than as random letters; and the candidates, best
+// first, with their chances, from the score of each shift's decryption
+// (the shift is the index).
+double english_score(std::string_view text);
+std::vector<Candidate> rank_by_score(std::span<const double> scores);
+
 // Below this chance a guess is called uncertain.
 constexpr double sure_chance = 0.9;
 
@@ -66,5 +74,7 @@ constexpr std::size_t preview_size = 60;
 // A line of the ranking: the shift, its chance in percent, and the start
 // of the text that it gives, with line ends and control bytes escaped.
 std::string rank_line(const Candidate& c, std::string_view sample);
+// The same for the start of a text already decrypted.
+std::string rank_line_of(const Candidate& c, std::string_view decrypted);
 
 } // namespace caesar

@@ -4,6 +4,7 @@
 // number on the command line it encrypts whole texts as they stream; with
 // --guess it finds the number that makes a text read as English.
 
+#include "alphabet.hpp"
 #include "cha.hpp"
 #include "command_line.hpp"
 #include "console.hpp"
@@ -30,24 +31,34 @@ using namespace caesar;
 
 constexpr int usage_status = 2;
 
-constexpr std::string_view help_text = R"(usage: caesar [-d] SHIFT [FILE...]
-       caesar -g [--rank] [FILE...]
+constexpr std::string_view help_text = R"(usage: caesar [-d] [-a SET]... [--digits] SHIFT [FILE...]
+       caesar -g [--rank] [-a SET] [FILE...]
        caesar
 Moves every ASCII letter of the text SHIFT places along the alphabet of its
 own case and writes the text to standard output; every other byte passes
 unchanged. With no FILE, or where FILE is -, reads standard input.
 SHIFT is a whole number with an optional sign, such as 3 or -3.
+Options may come before, between or after the operands; -- ends them.
 With no argument, reads a word and a shift from standard input, as in
 'Hello 3', and writes the shifted word.
 
-  -d, --decrypt  move letters backwards: undo caesar SHIFT
+  -a, --alphabet=SET  turn the characters of SET instead of the letters,
+                 each SHIFT places within SET, modulo its size; repeat it
+                 for several alphabets. SET is written as tr writes sets,
+                 in UTF-8: characters, ranges such as a-z or а-я, the
+                 classes [:lower:], [:upper:], [:digit:] and [:graph:]
+                 (ASCII), and the escapes \\ and \-. ROT47 is
+                 caesar -a '[:graph:]' 47
+      --digits   turn the digits 0-9 too, as an alphabet of their own
+  -d, --decrypt  move characters backwards: undo caesar SHIFT
   -g, --guess    find the shift under which the text reads most like
                  English, and write the text decrypted with it; each FILE
                  is a text of its own; a line on standard error says when
-                 the best shift's chance is under 90%
-      --rank     with --guess: list the 26 shifts instead, best first, each
+                 the best shift's chance is under 90%; with -a SET, tries
+                 each shift of SET
+      --rank     with --guess: list every shift instead, best first, each
                  with the chance that it is the one and the text it gives;
-                 what the 26 chances leave is the chance of no English
+                 what the chances leave is the chance of no English
   -h, --help     show this help and exit
       --version  show the version and exit
 
@@ -151,13 +162,33 @@ template <typename Each> int for_each_input(std::span<const char* const> files, 
 }
 
 // The form with a shift on the command line: whole texts, streamed.
-int encrypt_text(int rotation, std::span<const char* const> files)
+int encrypt_text(const Command& c)
 {
     const auto block = std::make_unique_for_overwrite<char[]>(block_size);
-    return for_each_input(files, [&](console::Input& in, const char*) {
-        shift_stream(
-            {block.get(), block_size}, rotation,
-            [&in](char* buf, std::size_t size) { return in.read(buf, size); }, console::write_output);
+    const std::span<char> buffer{block.get(), block_size};
+    if (c.alphabets.empty()) { // a-z and A-Z, the fast way
+        return for_each_input(c.files, [&](console::Input& in, const char*) {
+            shift_stream(
+                buffer, c.rotation, [&in](char* buf, std::size_t size) { return in.read(buf, size); },
+                console::write_output);
+        });
+    }
+    Rotor rotor(c.alphabets, c.rotations);
+    std::string out;
+    return for_each_input(c.files, [&](console::Input& in, const char*) {
+        while (const std::size_t n = in.read(buffer.data(), buffer.size())) {
+            if (rotor.ascii_only()) {
+                rotor.apply_ascii(buffer.first(n));
+                console::write_output(buffer.data(), n);
+                continue;
+            }
+            out.clear();
+            rotor.apply({buffer.data(), n}, out);
+            write_text(out);
+        }
+        out.clear();
+        rotor.finish(out); // a character cut short at the end of a file
+        write_text(out);
     });
 }
 
@@ -169,7 +200,7 @@ std::string percent(double chance)
 }
 
 // One line on standard error when the best shift is not sure enough.
-void warn_if_unsure(const std::array<Candidate, 26>& ranked, std::string_view name)
+void warn_if_unsure(std::span<const Candidate> ranked, std::string_view name)
 {
     const Candidate& best = ranked[0];
     if (best.chance >= sure_chance) {
@@ -184,52 +215,124 @@ void warn_if_unsure(const std::array<Candidate, 26>& ranked, std::string_view na
                     "; 'caesar --guess --rank' shows every shift");
 }
 
-// The form --guess: each input is a text of its own. A sample from its
-// start decides the shift; the sample is written decrypted, and the rest
-// streams after it. With rank, the ranking of the shifts is written
-// instead, headed by the input's name when there are several.
-int guess_text(std::span<const char* const> files, bool rank)
+// Writes the ranking, headed by the input's name where there are several.
+void write_ranking(std::span<const Candidate> ranked, const std::vector<std::string>& previews)
+{
+    for (const Candidate& c : ranked) {
+        write_text(rank_line_of(c, previews[static_cast<std::size_t>(c.shift)]));
+    }
+}
+
+// The guess among the letters: a sample from the start decides the shift;
+// it is written decrypted, and the rest streams after it.
+void guess_letters(console::Input& in, bool rank, const std::string& label, std::span<char> block)
+{
+    std::string head; // what the ranking shows: the start of the text
+    const auto keep_head = [&head](const char* bytes, std::size_t size) {
+        head.append(bytes, std::min(size, preview_size - std::min(preview_size, head.size())));
+    };
+    const auto pass = [&](const char* bytes, std::size_t size) {
+        keep_head(bytes, size);
+        if (!rank) {
+            console::write_output(bytes, size);
+        }
+    };
+    std::string sample;
+    const auto read = [&in](char* buf, std::size_t size) { return in.read(buf, size); };
+    const std::size_t letters = read_sample(block, sample, read, pass);
+    keep_head(sample.data(), sample.size());
+    const std::array<Candidate, 26> ranked = rank_shifts(sample);
+    if (rank) { // the ranking needs no more than the sample
+        for (const Candidate& c : ranked) {
+            write_text(rank_line(c, head));
+        }
+        return;
+    }
+    if (letters != 0) { // else no shift changes a byte
+        warn_if_unsure(ranked, label);
+    }
+    const int rotation = caesar::rotation(-ranked.front().shift);
+    shift_word(sample, rotation);
+    write_text(sample);
+    shift_stream(block, rotation, read, console::write_output);
+}
+
+// The guess among the shifts of one alphabet of the person's: the first
+// bytes decide (which of them are letters depends on the shift), each
+// shift's decryption scored as English.
+void guess_in_alphabet(console::Input& in, bool rank, const std::string& label, std::span<char> block,
+                       const Alphabet& alphabet)
+{
+    constexpr std::size_t sample_size = std::size_t{64} << 10;
+    std::string sample;
+    while (sample.size() < sample_size) {
+        const std::size_t n = in.read(block.data(), std::min(block.size(), sample_size - sample.size()));
+        if (n == 0) {
+            break;
+        }
+        sample.append(block.data(), n);
+    }
+    const int size = static_cast<int>(alphabet.size());
+    if (size < 2) { // never so: the command line refuses such an alphabet
+        return;
+    }
+    const auto rotor_for = [&](int shift) {
+        const std::array<int, 1> undo{(size - shift) % size};
+        return Rotor({&alphabet, 1}, undo);
+    };
+    std::vector<double> scores;
+    std::vector<std::string> previews;
+    std::string decrypted;
+    for (int shift = 0; shift < size; ++shift) {
+        Rotor rotor = rotor_for(shift);
+        decrypted.clear();
+        rotor.apply(sample, decrypted);
+        rotor.finish(decrypted);
+        scores.push_back(english_score(decrypted));
+        previews.push_back(decrypted.substr(0, preview_size));
+    }
+    const std::vector<Candidate> ranked = rank_by_score(scores);
+    if (rank) {
+        write_ranking(ranked, previews);
+        return;
+    }
+    if (!sample.empty()) {
+        warn_if_unsure(ranked, label);
+    }
+    Rotor rotor = rotor_for(ranked.front().shift);
+    decrypted.clear();
+    rotor.apply(sample, decrypted);
+    write_text(decrypted);
+    while (const std::size_t n = in.read(block.data(), block.size())) {
+        decrypted.clear();
+        rotor.apply({block.data(), n}, decrypted);
+        write_text(decrypted);
+    }
+    decrypted.clear();
+    rotor.finish(decrypted);
+    write_text(decrypted);
+}
+
+// The form --guess: each input is a text of its own, guessed on its own;
+// with rank, the ranking of the shifts is written instead, headed by the
+// input's name when there are several.
+int guess_text(const Command& c, bool rank)
 {
     const auto block = std::make_unique_for_overwrite<char[]>(block_size);
-    const bool several = files.size() > 1;
+    const bool several = c.files.size() > 1;
     bool first = true;
-    std::string sample;
-    return for_each_input(files, [&](console::Input& in, const char* name) {
+    return for_each_input(c.files, [&](console::Input& in, const char* name) {
         const std::string shown = std::string_view(name) == "-" ? "standard input" : name;
         if (rank && several) {
             write_text((first ? "==> " : "\n==> ") + shown + " <==\n");
         }
         first = false;
-        std::string head; // what the ranking shows: the start of the text
-        const auto keep_head = [&head](const char* bytes, std::size_t size) {
-            head.append(bytes, std::min(size, preview_size - std::min(preview_size, head.size())));
-        };
-        const auto pass = [&](const char* bytes, std::size_t size) {
-            keep_head(bytes, size);
-            if (!rank) {
-                console::write_output(bytes, size);
-            }
-        };
-        const std::size_t letters = read_sample(
-            {block.get(), block_size}, sample,
-            [&in](char* buf, std::size_t size) { return in.read(buf, size); }, pass);
-        keep_head(sample.data(), sample.size());
-        const std::array<Candidate, 26> ranked = rank_shifts(sample);
-        if (rank) { // the ranking needs no more than the sample
-            for (const Candidate& c : ranked) {
-                write_text(rank_line(c, head));
-            }
-            return;
+        const std::string label = several ? "'" + shown + "': " : "";
+        if (c.alphabets.empty()) {
+            guess_letters(in, rank, label, {block.get(), block_size});
+        } else {
+            guess_in_alphabet(in, rank, label, {block.get(), block_size}, c.alphabets.front());
         }
-        if (letters != 0) { // else no shift changes a byte
-            warn_if_unsure(ranked, several ? "'" + shown + "': " : "");
-        }
-        const int rotation = caesar::rotation(-ranked.front().shift);
-        shift_word(sample, rotation);
-        write_text(sample);
-        shift_stream(
-            {block.get(), block_size}, rotation,
-            [&in](char* buf, std::size_t size) { return in.read(buf, size); }, console::write_output);
     });
 }
 
@@ -245,10 +348,10 @@ int main(int argc, char** argv)
             encrypt_word();
             return EXIT_SUCCESS;
         case Form::text:
-            return encrypt_text(c.rotation, c.files);
+            return encrypt_text(c);
         case Form::guess:
         case Form::rank:
-            return guess_text(c.files, c.form == Form::rank);
+            return guess_text(c, c.form == Form::rank);
         case Form::help:
             write_text(help_text);
             return EXIT_SUCCESS;

@@ -83,13 +83,30 @@ def rot(text, n):
     return text.translate(bytes.maketrans(lower + upper, lower[n:] + lower[:n] + upper[n:] + upper[:n]))
 
 
+def turn(text, shift, *alphabets):
+    """text (UTF-8) with each character of an alphabet moved shift places within it."""
+    table = {}
+    for a in alphabets:
+        for i, c in enumerate(a):
+            table[ord(c)] = a[(i + shift) % len(a)]
+    return text.translate(table).encode()
+
+
+GRAPH = "".join(chr(c) for c in range(0x21, 0x7F))
+RU_LOWER = "абвгдеёжзийклмнопрстуфхцчшщъыьэюя"
+RU_UPPER = RU_LOWER.upper()
+RU_TEXT = "Съешь же ещё этих мягких французских булок, да выпей чаю! Ёлка 2024.\n"
+RU_ARGS = ("-a", RU_LOWER, "-a", RU_UPPER)
+ROT47_PLAIN = "The stores are closed today, said the man at the door.\n"
+
+
 NO_WORD = b"no word: expected a word and a whole number, as in 'Hello 3'"
 NO_SHIFT = b"no shift: expected a whole number after the word, as in 'Hello 3'"
 BAD_SHIFT = b"bad shift: expected a whole number after the word, as in 'Hello 3'"
 PHRASE = BAD_SHIFT + b"; for a phrase or a text, give the shift as an argument: caesar 3"
 HINT = b"caesar: waiting for a word and a shift, as in 'Hello 3' ('caesar --help' shows the rest)\n"
-VERSION = b"caesar 1.3.0\n"
-HELP_START = b"usage: caesar [-d] SHIFT [FILE...]\n"
+VERSION = b"caesar 1.5.0\n"
+HELP_START = b"usage: caesar [-d] [-a SET]... [--digits] SHIFT [FILE...]\n"
 
 # Every byte but white space, so every byte can stand in a word.
 ALL_BYTES = bytes(b for b in range(256) if b not in b" \t\n\v\f\r")
@@ -270,6 +287,39 @@ CASES = [
     usage("an unknown option in a cluster", ("-dq", "3"), b"unknown option '-q'"),
     usage("a shift run into an option", ("-d3",),
           b"'-d3': give the shift as an argument of its own, as in 'caesar -d 3'"),
+    # Alphabets beyond a-z: digits, ROT47, other scripts.
+    Case("ROT47", b"Hello, World!", b"w6==@[ (@C=5P", args=("-a", "[:graph:]", "47")),
+    Case("ROT47 is its own inverse", b"w6==@[ (@C=5P", b"Hello, World!", args=("--alphabet=[:graph:]", "47")),
+    Case("digits with the letters", b"a1z9 Zz\n", b"d4c2 Cc\n", args=("--digits", "3")),
+    Case("digits undone", b"d4c2\n", b"a1z9\n", args=("3", "--digits", "-d")),
+    Case("a Russian text", RU_TEXT.encode(), turn(RU_TEXT, 3, RU_LOWER, RU_UPPER), args=RU_ARGS + ("3",)),
+    Case("a Russian text undone", turn(RU_TEXT, 3, RU_LOWER, RU_UPPER), RU_TEXT.encode(),
+         args=("-d",) + RU_ARGS + ("3",)),
+    Case("a Russian text with characters split across reads", b"x" + RU_TEXT.encode() * 5000,
+         b"x" + turn(RU_TEXT, 40, RU_LOWER, RU_UPPER) * 5000, args=RU_ARGS + ("40",)),
+    Case("bytes that are no UTF-8 pass", b"\xd0\xff\xd1 \xd0\xb0\xd0", b"\xd0\xff\xd1 \xd0\xb1\xd0",
+         args=RU_ARGS + ("1",)),
+    Case("guess ROT47", turn(ROT47_PLAIN, 47, GRAPH), ROT47_PLAIN.encode(), args=("-g", "-a", "[:graph:]")),
+    Case("rank ROT47: a line per shift", turn(ROT47_PLAIN, 47, GRAPH),
+         b"47  100.00%  The stores are closed today, said the man at the door.\\n\n", args=("-g", "--rank", "-a",
+                                                                                         "[:graph:]"),
+         prefix=True, lines=94),
+    usage("an empty alphabet", ("-a", "", "3"), b"bad alphabet '': empty: an alphabet needs two characters at least"),
+    usage("a backwards range", ("-a", "z-a", "3"),
+          b"bad alphabet 'z-a': backwards range 'z-a': write the first character first"),
+    usage("an unknown class", ("-a", "[:alpha:]", "3"), b"bad alphabet '[:alpha:]': unknown class '[:alpha:]': "
+          b"the classes are [:lower:], [:upper:], [:digit:] and [:graph:]"),
+    usage("an alphabet of one character", ("-a", "x", "3"),
+          b"bad alphabet 'x': one character: an alphabet needs two at least"),
+    usage("a character in two alphabets", ("-a", "a-m", "-a", "k-z", "3"),
+          b"bad alphabets: 'k' is in two alphabets: a character may turn in one only"),
+    usage("digits twice", ("-a", "0-9", "--digits", "3"),
+          b"bad alphabets: '0' is in two alphabets: a character may turn in one only"),
+    Case("an alphabet that is no UTF-8", b"abc\n", b"", 2, b"caesar: bad alphabet '\xff\xfe': not valid UTF-8\n"
+         b"Try 'caesar --help' for more information.\n", args=("-a", b"\xff\xfe", "3"), unix=True),
+    usage("-a without a SET", ("-a",), b"-a needs a SET, as in -a '[:graph:]'"),
+    usage("--guess with two alphabets", ("-g", "-a", "a-z", "-a", "A-Z"),
+          b"--guess tries the shifts of one alphabet: give one -a SET, or none for the letters"),
     # Finding the shift without the key.
     Case("guess a line", rot(b"Attack at dawn!\n", 3), b"Attack at dawn!\n", args=("--guess",),
          ways=DEFAULT + ("offset",)),

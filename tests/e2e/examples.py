@@ -22,7 +22,8 @@ def blocks(path):
     if path.endswith(".md"):
         return re.findall(r"```console\n(.*?)```", text, re.S)
     found = re.findall(r"^\.EX\n(.*?)^\.EE", text, re.S | re.M)
-    return [b.replace("\\e", "\\").replace("\\-", "-") for b in found]
+    return [re.sub(r"\\\[u([0-9A-F]{4})\]", lambda m: chr(int(m.group(1), 16)), b)
+            .replace("\\e", "\\").replace("\\-", "-") for b in found]
 
 
 def examples(path):

@@ -1,0 +1,328 @@
+#include "alphabet.hpp"
+
+#include <algorithm>
+
+namespace caesar {
+namespace {
+
+// A character at the start of some bytes: its code point and size; size 0
+// when the bytes there are no valid UTF-8, and incomplete when they end
+// inside what may still become a valid character.
+struct Decoded {
+    char32_t c = 0;
+    std::size_t size = 0;
+    bool incomplete = false;
+};
+
+bool continues(unsigned char b, unsigned char lo = 0x80, unsigned char hi = 0xBF)
+{
+    return b >= lo && b <= hi;
+}
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
+Decoded decode(std::string_view s)
+{
+    const auto b0 = static_cast<unsigned char>(s[0]);
+    if (b0 < 0x80) {
+        return {b0, 1};
+    }
+    std::size_t size = 0;
+    char32_t c = 0;
+    unsigned char lo = 0x80; // the second byte's bounds, narrower after some leads
+    unsigned char hi = 0xBF;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        size = 2;
+        c = b0 & 0x1FU;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        size = 3;
+        c = b0 & 0x0FU;
+        lo = b0 == 0xE0 ? 0xA0 : 0x80;
+        hi = b0 == 0xED ? 0x9F : 0xBF;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        size = 4;
+        c = b0 & 0x07U;
+        lo = b0 == 0xF0 ? 0x90 : 0x80;
+        hi = b0 == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return {};
+    }
+    for (std::size_t i = 1; i < size; ++i) {
+        if (i == s.size()) {
+            return {0, 0, true};
+        }
+        const auto b = static_cast<unsigned char>(s[i]);
+        if (i == 1 ? !continues(b, lo, hi) : !continues(b)) {
+            return {};
+        }
+        c = c << 6U | (b & 0x3FU);
+    }
+    return {c, size};
+}
+
+void encode(char32_t c, std::string& out)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0U | c >> 6U);
+        out += static_cast<char>(0x80U | (c & 0x3FU));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0U | c >> 12U);
+        out += static_cast<char>(0x80U | (c >> 6U & 0x3FU));
+        out += static_cast<char>(0x80U | (c & 0x3FU));
+    } else {
+        out += static_cast<char>(0xF0U | c >> 18U);
+        out += static_cast<char>(0x80U | (c >> 12U & 0x3FU));
+        out += static_cast<char>(0x80U | (c >> 6U & 0x3FU));
+        out += static_cast<char>(0x80U | (c & 0x3FU));
+    }
+}
+
+std::string shown(char32_t c)
+{
+    std::string out = "'";
+    encode(c, out);
+    return out + "'";
+}
+
+// The ASCII classes that a SET may name.
+bool class_range(std::string_view name, char32_t& first, char32_t& last)
+{
+    if (name == "lower") {
+        first = 'a', last = 'z';
+    } else if (name == "upper") {
+        first = 'A', last = 'Z';
+    } else if (name == "digit") {
+        first = '0', last = '9';
+    } else if (name == "graph") {
+        first = '!', last = '~';
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// One character of a SET, escapes read, at s (not empty): false, with the
+// error set, if there is none.
+bool set_char(std::string_view s, char32_t& c, std::size_t& size, std::string& error)
+{
+    if (s[0] == '\\') {
+        if (s.size() >= 2 && (s[1] == '\\' || s[1] == '-')) {
+            c = static_cast<unsigned char>(s[1]);
+            size = 2;
+            return true;
+        }
+        error = R"(a backslash escapes only \ and -: write \\ for a backslash)";
+        return false;
+    }
+    const Decoded d = decode(s);
+    if (d.size == 0) {
+        error = "not valid UTF-8";
+        return false;
+    }
+    c = d.c;
+    size = d.size;
+    return true;
+}
+
+// Appends the characters of a class at the start of s, such as [:digit:],
+// to chars; returns how many bytes it took, 0 if s starts with none.
+std::size_t take_class(std::string_view s, Alphabet& chars, std::string& error)
+{
+    const std::size_t end = s.find(":]");
+    if (!s.starts_with("[:") || end == std::string_view::npos) {
+        return 0;
+    }
+    char32_t first = 0;
+    char32_t last = 0;
+    if (!class_range(s.substr(2, end - 2), first, last)) {
+        error = "unknown class '" + std::string(s.substr(0, end + 2)) +
+                "': the classes are [:lower:], [:upper:], [:digit:] and [:graph:]";
+        return 0;
+    }
+    for (char32_t c = first; c <= last; ++c) {
+        chars.push_back(c);
+    }
+    return end + 2;
+}
+
+// Appends the character, or the range x-y, at the start of s (not empty)
+// to chars; returns how many bytes it took, 0 on an error.
+std::size_t take_chars(std::string_view s, Alphabet& chars, std::string& error)
+{
+    char32_t first = 0;
+    std::size_t size = 0;
+    if (!set_char(s, first, size, error)) {
+        return 0;
+    }
+    // x-y is a range; a '-' first or last stands for itself.
+    if (size + 1 >= s.size() || s[size] != '-') {
+        chars.push_back(first);
+        return size;
+    }
+    char32_t last = 0;
+    std::size_t last_size = 0;
+    if (!set_char(s.substr(size + 1), last, last_size, error)) {
+        return 0;
+    }
+    if (last < first) {
+        error = "backwards range '" + std::string(s.substr(0, size + 1 + last_size)) +
+                "': write the first character first";
+        return 0;
+    }
+    for (char32_t c = first; c <= last; ++c) {
+        chars.push_back(c);
+    }
+    return size + 1 + last_size;
+}
+
+// What is wrong with an alphabet as a whole, or empty.
+std::string fault(const Alphabet& chars)
+{
+    if (chars.empty()) {
+        return "empty: an alphabet needs two characters at least";
+    }
+    if (chars.size() == 1) {
+        return "one character: an alphabet needs two at least";
+    }
+    Alphabet sorted = chars;
+    std::sort(sorted.begin(), sorted.end());
+    const auto twice = std::adjacent_find(sorted.begin(), sorted.end());
+    return twice == sorted.end() ? "" : shown(*twice) + " appears twice: each character may stand once";
+}
+
+} // namespace
+
+ParsedSet parse_set(std::string_view set)
+{
+    ParsedSet p;
+    for (std::size_t i = 0; i < set.size();) {
+        std::size_t taken = take_class(set.substr(i), p.chars, p.error);
+        if (taken == 0 && p.error.empty()) {
+            taken = take_chars(set.substr(i), p.chars, p.error);
+        }
+        if (!p.error.empty()) {
+            return p;
+        }
+        i += taken;
+    }
+    p.error = fault(p.chars);
+    return p;
+}
+
+std::string overlap(std::span<const Alphabet> alphabets)
+{
+    Alphabet all;
+    for (const Alphabet& a : alphabets) {
+        all.insert(all.end(), a.begin(), a.end());
+    }
+    std::sort(all.begin(), all.end());
+    const auto twice = std::adjacent_find(all.begin(), all.end());
+    if (twice == all.end()) {
+        return {};
+    }
+    return shown(*twice) + " is in two alphabets: a character may turn in one only";
+}
+
+Rotor::Rotor(std::span<const Alphabet> alphabets, std::span<const int> rotations)
+{
+    for (std::size_t b = 0; b < ascii_.size(); ++b) {
+        ascii_[b] = static_cast<unsigned char>(b);
+    }
+    bool all_runs = true;
+    for (std::size_t i = 0; i < alphabets.size(); ++i) {
+        const Alphabet& a = alphabets[i];
+        const bool run =
+            a.back() < 0x80 && a.back() - a.front() + 1 == a.size() && std::is_sorted(a.begin(), a.end());
+        if (run) {
+            runs_.push_back({static_cast<unsigned char>(a.front()), static_cast<unsigned char>(a.size()),
+                             static_cast<unsigned char>(rotations[i])});
+        }
+        all_runs = all_runs && run;
+        for (std::size_t j = 0; j < a.size(); ++j) {
+            const char32_t from = a[j];
+            const char32_t to = a[(j + static_cast<std::size_t>(rotations[i])) % a.size()];
+            if (from < 0x80 && to < 0x80) {
+                ascii_[from] = static_cast<unsigned char>(to);
+            } else {
+                moves_.emplace_back(from, to);
+                if (from < 0x80) {
+                    widens_[from] = true;
+                }
+            }
+        }
+    }
+    std::sort(moves_.begin(), moves_.end());
+    if (!all_runs) {
+        runs_.clear();
+    }
+}
+
+void Rotor::apply_ascii(std::span<char> bytes) const noexcept
+{
+    if (runs_.empty()) {
+        std::transform(bytes.begin(), bytes.end(), bytes.begin(),
+                       [this](char x) { return static_cast<char>(ascii_[static_cast<unsigned char>(x)]); });
+        return;
+    }
+    // One pass per run, each branch-free on 8-bit values, as the letters'
+    // own shift is; the runs are disjoint, so no pass undoes another.
+    for (const Run& run : runs_) {
+        const unsigned char first = run.first;
+        const unsigned char size = run.size;
+        const unsigned char r = run.rotation;
+        const auto wrap = static_cast<unsigned char>(size - r); // index + r >= size
+        const auto forward = r;
+        const auto back = static_cast<unsigned char>(r - size);
+        for (char& x : bytes) {
+            const auto c = static_cast<unsigned char>(x);
+            const auto index = static_cast<unsigned char>(c - first);
+            const auto step = index >= wrap ? back : forward;
+            x = static_cast<char>(index < size ? static_cast<unsigned char>(c + step) : c);
+        }
+    }
+}
+
+void Rotor::apply(std::string_view in, std::string& out)
+{
+    std::string joined;
+    if (!held_.empty()) {
+        joined = held_ + std::string(in);
+        held_.clear();
+        in = joined;
+    }
+    out.reserve(out.size() + in.size());
+    std::size_t i = 0;
+    while (i < in.size()) {
+        const auto b = static_cast<unsigned char>(in[i]);
+        if (b < 0x80 && !widens_[b]) {
+            out += static_cast<char>(ascii_[b]);
+            ++i;
+            continue;
+        }
+        const Decoded d = decode(in.substr(i));
+        if (d.incomplete) {
+            held_ = in.substr(i);
+            return;
+        }
+        if (d.size == 0) { // not UTF-8: the byte passes as it is
+            out += in[i++];
+            continue;
+        }
+        const auto at = std::lower_bound(moves_.begin(), moves_.end(), std::pair<char32_t, char32_t>{d.c, 0});
+        if (at != moves_.end() && at->first == d.c) {
+            encode(at->second, out);
+        } else {
+            out.append(in.substr(i, d.size));
+        }
+        i += d.size;
+    }
+}
+
+void Rotor::finish(std::string& out)
+{
+    out += held_;
+    held_.clear();
+}
+
+} // namespace caesar

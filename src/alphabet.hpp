@@ -1,0 +1,69 @@
+// Alphabets beyond a-z: each an ordered set of characters that turns
+// within itself, written as tr writes its sets, in UTF-8. Neither touches
+// the operating system nor throws, so that every front end shares them.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace caesar {
+
+// The characters of an alphabet, as code points, in order.
+using Alphabet = std::vector<char32_t>;
+
+// A SET read into an alphabet, or what is wrong with it.
+struct ParsedSet {
+    Alphabet chars;
+    std::string error; // empty when the SET is good
+};
+
+// Reads SET: characters in UTF-8, ranges x-y by code point, the classes
+// [:lower:], [:upper:], [:digit:] and [:graph:] (ASCII), and the escapes
+// \\ and \-. An alphabet needs two characters at least, each once.
+ParsedSet parse_set(std::string_view set);
+
+// What is wrong with using these alphabets together (a character in two
+// of them), or empty.
+std::string overlap(std::span<const Alphabet> alphabets);
+
+// The shift of a stream under some alphabets: each character of one of
+// them moves by the shift modulo that alphabet's size; every other
+// character, and every byte that is not valid UTF-8, passes as it is.
+class Rotor {
+public:
+    // rotations[i] is the rotation of alphabets[i], from 0 to its size - 1.
+    Rotor(std::span<const Alphabet> alphabets, std::span<const int> rotations);
+
+    // Appends to out what in becomes. A character split across calls is
+    // held back until the next call completes it; finish() lets out what
+    // is held, unchanged, at the end of the stream.
+    void apply(std::string_view in, std::string& out);
+    void finish(std::string& out);
+
+    // True when every character moved is ASCII: then apply_ascii may
+    // work in place, byte by byte, with nothing held back.
+    [[nodiscard]] bool ascii_only() const noexcept { return moves_.empty(); }
+    void apply_ascii(std::span<char> bytes) const noexcept;
+
+private:
+    // An alphabet that is one run of ASCII, such as a-z or !-~: turned by
+    // arithmetic, which vectorises, rather than looked up byte by byte.
+    struct Run {
+        unsigned char first;
+        unsigned char size;
+        unsigned char rotation;
+    };
+
+    std::vector<Run> runs_;                            // every alphabet, when each is a run
+    std::array<unsigned char, 256> ascii_{};           // each byte's image, when one is not
+    std::array<bool, 128> widens_{};                   // an ASCII byte whose image is not ASCII
+    std::vector<std::pair<char32_t, char32_t>> moves_; // other characters, sorted
+    std::string held_;                                 // the start of a split character
+};
+
+} // namespace caesar

@@ -1,0 +1,188 @@
+#include "alphabet.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using caesar::Alphabet;
+using caesar::parse_set;
+
+Alphabet chars(std::u32string_view s)
+{
+    return {s.begin(), s.end()};
+}
+
+struct SetRow {
+    std::string_view set;
+    std::u32string_view chars; // when good
+    std::string_view error;    // the start of the message, when bad
+};
+
+const std::vector<SetRow> set_rows = {
+    {"abc", U"abc", ""},
+    {"a-e", U"abcde", ""},
+    {"0-9", U"0123456789", ""},
+    {"-ab", U"-ab", ""},       // a '-' first stands for itself
+    {"ab-", U"ab-", ""},       // and last
+    {"a\\-c", U"a-c", ""},     // escaped
+    {"\\\\x", U"\\x", ""},     // a backslash
+    {"x-z0-2", U"xyz012", ""}, // ranges in a row
+    {"[:digit:]", U"0123456789", ""},
+    {"[:lower:][:upper:]", U"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ", ""},
+    {"[:graph:]",
+     U"!\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~", ""},
+    {"[a", U"[a", ""},                                      // no class: a '[' is a character
+    {"\xd0\xb0-\xd0\xb3", U"\u0430\u0431\u0432\u0433", ""}, // а-г, by code point
+    {"\xce\xb1\xce\xb2\xf0\x9f\x98\x80", U"\u03b1\u03b2\U0001F600", ""},
+    {"", U"", "empty"},
+    {"a", U"", "one character"},
+    {"z-a", U"", "backwards range 'z-a'"},
+    {"[:alpha:]", U"", "unknown class '[:alpha:]'"},
+    {"ab\xff", U"", "not valid UTF-8"},
+    {"ab\xc3", U"", "not valid UTF-8"},         // cut short
+    {"ab\xc0\xaf", U"", "not valid UTF-8"},     // overlong
+    {"ab\xed\xa0\x80", U"", "not valid UTF-8"}, // a surrogate
+    {"aba", U"", "'a' appears twice"},
+    {"a-cb", U"", "'b' appears twice"},
+    {"a\\n", U"", "a backslash escapes only"},
+};
+
+class SetSyntax : public testing::TestWithParam<SetRow> {};
+
+TEST_P(SetSyntax, ReadsOrRefuses)
+{
+    const SetRow& row = GetParam();
+    const caesar::ParsedSet p = parse_set(row.set);
+    if (row.error.empty()) {
+        EXPECT_EQ(p.error, "");
+        EXPECT_EQ(p.chars, chars(row.chars));
+    } else {
+        EXPECT_TRUE(p.error.starts_with(row.error)) << p.error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SetSyntax, testing::ValuesIn(set_rows));
+
+TEST(Overlap, NamesACharacterInTwoAlphabets)
+{
+    EXPECT_EQ(caesar::overlap(std::vector<Alphabet>{chars(U"abc"), chars(U"xyz")}), "");
+    EXPECT_EQ(caesar::overlap(std::vector<Alphabet>{chars(U"abc"), chars(U"xcz")}),
+              "'c' is in two alphabets: a character may turn in one only");
+}
+
+std::string apply(const std::vector<Alphabet>& alphabets, const std::vector<int>& rotations,
+                  std::string_view in, std::size_t piece = 1 << 20)
+{
+    caesar::Rotor rotor(alphabets, rotations);
+    std::string out;
+    for (std::size_t i = 0; i < in.size(); i += piece) {
+        rotor.apply(in.substr(i, piece), out);
+    }
+    rotor.finish(out);
+    return out;
+}
+
+struct ShiftRow {
+    std::vector<std::string_view> sets;
+    int shift;
+    std::string_view in;
+    std::string_view out;
+};
+
+const std::vector<ShiftRow> shift_rows = {
+    {{"[:graph:]"}, 47, "Hello, World!", "w6==@[ (@C=5P"},
+    {{"[:lower:]", "[:upper:]", "0-9"}, 3, "a1z9 Zz", "d4c2 Cc"},
+    {{"0-9"}, -1, "a0b9", "a9b8"},
+    {{"\xd0\xb0-\xd1\x8f"}, 1, "\xd1\x8f\xd0\xb0 z", "\xd0\xb0\xd0\xb1 z"}, // я а -> а б
+    {{"a\xc3\xa9"},
+     1,
+     "a\xc3\xa9 b",
+     "\xc3\xa9"
+     "a b"},                                                                  // one byte to two and back
+    {{"ab"}, 1, "a\xff\xc3(b\xe2\x82", "b\xff\xc3(a\xe2\x82"},                // bytes that are no UTF-8 pass
+    {{"\xe2\x82\xac$"}, 1, "\xe2\x82\xac$\xe2\x82", "$\xe2\x82\xac\xe2\x82"}, // € $, and a cut € at the end
+};
+
+class Shift : public testing::TestWithParam<ShiftRow> {};
+
+TEST_P(Shift, MovesEachCharacterWithinItsAlphabet)
+{
+    const ShiftRow& row = GetParam();
+    std::vector<Alphabet> alphabets;
+    std::vector<int> rotations;
+    for (const std::string_view set : row.sets) {
+        alphabets.push_back(parse_set(set).chars);
+        const int size = static_cast<int>(alphabets.back().size());
+        rotations.push_back((row.shift % size + size) % size);
+    }
+    // Whole, and byte by byte so that every character is split.
+    EXPECT_EQ(apply(alphabets, rotations, row.in), row.out);
+    EXPECT_EQ(apply(alphabets, rotations, row.in, 1), row.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Shift, testing::ValuesIn(shift_rows));
+
+// Encrypting then decrypting gives back any bytes, valid UTF-8 or not,
+// however they are cut into pieces.
+TEST(Shift, RoundTripsRandomBytes)
+{
+    const std::vector<Alphabet> alphabets = {parse_set("\xd0\xb0-\xd1\x8f\xd1\x91").chars,
+                                             parse_set("a-z").chars,
+                                             parse_set("\xce\xb1-\xcf\x89\xf0\x9f\x98\x80").chars};
+    std::mt19937 random(2026); // NOLINT(cert-msc32-c,cert-msc51-cpp): the same cases on every run
+    const std::string_view pieces[] = {"\xd0\xb0", "\xd1\x8f", "\xd1", "\x91", "\xce\xb1", "\xf0\x9f\x98\x80",
+                                       "\xf0\x9f", "a",        "Z",    " ",    "\xff",     "\x80"};
+    for (int round = 0; round < 200; ++round) {
+        std::string text;
+        for (int i = 0; i < 40; ++i) {
+            text += pieces[random() % std::size(pieces)];
+        }
+        std::vector<int> there;
+        std::vector<int> back;
+        for (const Alphabet& a : alphabets) {
+            const auto size = static_cast<int>(a.size());
+            there.push_back(static_cast<int>(random() % a.size()));
+            back.push_back((size - there.back()) % size);
+        }
+        const std::size_t piece = 1 + random() % 7;
+        EXPECT_EQ(apply(alphabets, back, apply(alphabets, there, text, piece), piece), text);
+    }
+}
+
+// In place, as ASCII alphabets are turned: runs such as !-~ by arithmetic,
+// others by a table; the same as the general way, on every byte.
+TEST(Shift, AsciiAlphabetsWorkInPlace)
+{
+    std::string every(256, '\0');
+    for (std::size_t b = 0; b < every.size(); ++b) {
+        every[b] = static_cast<char>(b);
+    }
+    const std::vector<std::vector<std::string_view>> cases = {
+        {"[:graph:]"}, {"a-z", "A-Z", "0-9"}, {"zyx", "aeiou"}};
+    for (const auto& sets : cases) {
+        std::vector<Alphabet> alphabets;
+        std::vector<int> rotations;
+        for (const std::string_view set : sets) {
+            alphabets.push_back(parse_set(set).chars);
+            rotations.push_back(static_cast<int>(alphabets.back().size()) - 1);
+        }
+        const caesar::Rotor rotor(alphabets, rotations);
+        ASSERT_TRUE(rotor.ascii_only());
+        std::string text = every;
+        rotor.apply_ascii(text);
+        EXPECT_EQ(text, apply(alphabets, rotations, every)) << sets.front();
+    }
+    const caesar::Rotor rot47(std::vector<Alphabet>{parse_set("[:graph:]").chars}, std::vector<int>{47});
+    std::string text = "Hello, World!\xff";
+    rot47.apply_ascii(text);
+    EXPECT_EQ(text, "w6==@[ (@C=5P\xff");
+}
+
+} // namespace
