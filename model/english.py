@@ -5,7 +5,8 @@ scores with, from text that Debian ships as data.
 usage: model/english.py [--check] [--out FILE]
 
 Sources, and their licences (each package's copyright file has the text):
-  fortunes, fortunes-min   /usr/share/games/fortunes/*: quotations (BSD-style)
+  fortunes, fortunes-min   the quotations in /usr/share/games/fortunes that
+                           these two packages list (BSD-style)
   manpages, manpages-dev   the English manual pages that these two packages
                            list, with the roff markup stripped (the Linux
                            man-pages licences: verbatim copying and
@@ -38,7 +39,7 @@ import re
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-FORTUNES = "/usr/share/games/fortunes"
+FORTUNES = ("fortunes", "fortunes-min")
 MANUALS = ("manpages", "manpages-dev")
 WORD_LISTS = ("/usr/share/dict/american-english", "/usr/share/dict/british-english")
 TRIGRAM_K = 0.1
@@ -49,14 +50,22 @@ WORD_CLASSES = 26
 MIN_WORD_COUNT = 2  # a listed word seen fewer times in the texts is left out
 
 
+def package_files(package, pattern):
+    """The regular files that a Debian package installed, whose paths
+    match pattern, in order: what other packages put beside them is not
+    read."""
+    with open(f"/var/lib/dpkg/info/{package}.list") as f:
+        paths = sorted(line.strip() for line in f)
+    return [p for p in paths if re.match(pattern, p) and os.path.isfile(p) and not os.path.islink(p)]
+
+
 def fortunes():
-    for name in sorted(os.listdir(FORTUNES)):
-        path = os.path.join(FORTUNES, name)
+    for package in FORTUNES:
         # The quotations only: no indexes (.dat), links (.u8) or pictures.
-        if "." in name or name in ("art", "ascii-art") or not os.path.isfile(path):
-            continue
-        with open(path, "rb") as f:
-            yield f.read()
+        for path in package_files(package, r"/usr/share/games/fortunes/[^/.]+$"):
+            if os.path.basename(path) not in ("art", "ascii-art"):
+                with open(path, "rb") as f:
+                    yield f.read()
 
 
 ESCAPE = re.compile(rb"\\(?:f(?:\[[^]]*\]|\(..|.)|\((..)|\*(?:\(..|\[[^]]*\]|.)|s[-+]?\d|[-e&|^%:])")
@@ -77,12 +86,9 @@ def manual_text(roff):
 
 def manuals():
     for package in MANUALS:
-        with open(f"/var/lib/dpkg/info/{package}.list") as f:
-            paths = sorted(line.strip() for line in f)
-        for path in paths:
-            if re.match(r"/usr/share/man/man\d/", path) and os.path.isfile(path) and not os.path.islink(path):
-                with gzip.open(path) as f:
-                    yield manual_text(f.read())
+        for path in package_files(package, r"/usr/share/man/man\d/"):
+            with gzip.open(path) as f:
+                yield manual_text(f.read())
 
 
 def training_texts():
