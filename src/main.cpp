@@ -225,7 +225,8 @@ void write_ranking(std::span<const Candidate> ranked, const std::vector<std::str
 
 // The guess among the letters: a sample from the start decides the shift;
 // it is written decrypted, and the rest streams after it.
-void guess_letters(console::Input& in, bool rank, const std::string& label, std::span<char> block)
+void guess_letters(console::Input& in, bool rank, const std::string& label, std::span<char> block,
+                   Languages languages)
 {
     std::string head; // what the ranking shows: the start of the text
     const auto keep_head = [&head](const char* bytes, std::size_t size) {
@@ -241,7 +242,7 @@ void guess_letters(console::Input& in, bool rank, const std::string& label, std:
     const auto read = [&in](char* buf, std::size_t size) { return in.read(buf, size); };
     const std::size_t letters = read_sample(block, sample, read, pass);
     keep_head(sample.data(), sample.size());
-    const std::array<Candidate, 26> ranked = rank_shifts(sample);
+    const std::array<Candidate, 26> ranked = rank_shifts(sample, languages);
     if (rank) { // the ranking needs no more than the sample
         for (const Candidate& c : ranked) {
             write_text(rank_line(c, head));
@@ -261,7 +262,7 @@ void guess_letters(console::Input& in, bool rank, const std::string& label, std:
 // bytes decide (which of them are letters depends on the shift), each
 // shift's decryption scored as English.
 void guess_in_alphabet(console::Input& in, bool rank, const std::string& label, std::span<char> block,
-                       const Alphabet& alphabet)
+                       const Alphabet& alphabet, Languages languages)
 {
     constexpr std::size_t sample_size = std::size_t{64} << 10;
     std::string sample;
@@ -280,7 +281,7 @@ void guess_in_alphabet(console::Input& in, bool rank, const std::string& label, 
         const std::array<int, 1> undo{(size - shift) % size};
         return Rotor({&alphabet, 1}, undo);
     };
-    std::vector<double> scores;
+    std::vector<std::vector<double>> scores;
     std::vector<std::string> previews;
     std::string decrypted;
     for (int shift = 0; shift < size; ++shift) {
@@ -288,10 +289,10 @@ void guess_in_alphabet(console::Input& in, bool rank, const std::string& label, 
         decrypted.clear();
         rotor.apply(sample, decrypted);
         rotor.finish(decrypted);
-        scores.push_back(english_score(decrypted));
+        scores.push_back(text_scores(decrypted, languages));
         previews.push_back(decrypted.substr(0, preview_size));
     }
-    const std::vector<Candidate> ranked = rank_by_score(scores);
+    const std::vector<Candidate> ranked = rank_by_score(scores, languages);
     if (rank) {
         write_ranking(ranked, previews);
         return;
@@ -328,10 +329,11 @@ int guess_text(const Command& c, bool rank)
         }
         first = false;
         const std::string label = several ? "'" + shown + "': " : "";
+        const Languages languages = c.languages.empty() ? Languages(model::all) : Languages(c.languages);
         if (c.alphabets.empty()) {
-            guess_letters(in, rank, label, {block.get(), block_size});
+            guess_letters(in, rank, label, {block.get(), block_size}, languages);
         } else {
-            guess_in_alphabet(in, rank, label, {block.get(), block_size}, c.alphabets.front());
+            guess_in_alphabet(in, rank, label, {block.get(), block_size}, c.alphabets.front(), languages);
         }
     });
 }
