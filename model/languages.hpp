@@ -20,13 +20,16 @@ constexpr double word_class_cost = 0.5;
 // The letters outside ASCII that count as evidence of a language.
 constexpr char32_t first_accent = 0xC0;
 constexpr std::size_t accent_count = 0xC0;
+// The symbol of such a letter among the symbols of text in words.
+constexpr std::uint8_t accent_symbol = 27;
 
 struct Language {
     std::string_view code; // "en"
     std::string_view name; // "English"
     // Text in words: symbols 0 for any run of non-letters, 1 to 26 for a
-    // to z. The cost of c after a b, at (a * 27 + b) * 27 + c.
-    const std::array<std::uint8_t, std::size_t{27} * 27 * 27>& boundary_trigram;
+    // to z, accent_symbol for a letter outside ASCII. The cost of c after
+    // a b, at (a * 28 + b) * 28 + c.
+    const std::array<std::uint8_t, std::size_t{28} * 28 * 28>& boundary_trigram;
     // Text as ASCII letters alone, 0 to 25: the cost of a letter after the
     // one, two or three before it, at ((a * 26 + b) * 26 + c) * 26 + d and
     // the like; the last packed, index i in the low half of byte i / 2
@@ -40,10 +43,11 @@ struct Language {
     const std::array<std::uint8_t, accent_count>& accents;
     double accented_cost;
     double plain_cost;
-    // Words of two letters or more, in lower case: at a * 26 + b those
-    // that start with the letters a b (0 to 25 each), sorted, each followed
-    // by its class, a capital letter.
-    const std::array<std::string_view, std::size_t{26} * 26>& words_by_start;
+    // Words of two letters or more, in lower case, with { for a letter
+    // outside ASCII: at a * 27 + b those that start with a b (0 to 26
+    // each, { being 26), sorted, each followed by its class, a capital
+    // letter.
+    const std::array<std::string_view, std::size_t{27} * 27>& words_by_start;
     double best_word_cost;
 };
 

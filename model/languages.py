@@ -22,18 +22,19 @@ the manual pages with their roff markup stripped.
 
 What is made for each language (every probability as a cost,
 round(-16 * ln P), at most 255):
-  boundary_trigram  P(c | a b) over 27 symbols, 0 for any run of
-                    non-letters (a word boundary) and 1 to 26 for a to z of
-                    either case; for text written in words. Letters outside
-                    ASCII count as non-letters, as no shift moves them.
+  boundary_trigram  P(c | a b) over 28 symbols, 0 for any run of
+                    non-letters (a word boundary), 1 to 26 for a to z of
+                    either case, and 27 for any letter outside ASCII (of
+                    U+00C0 to U+017F), which no shift moves; for text
+                    written in words.
   letter_ngram      P(d | a b c) over the ASCII letters alone, everything
                     else dropped, as text is when written without spaces;
                     and the orders below it for a text's first letters.
                     The four-letter costs are kept in sixteen steps of
                     0.75 nats, two to a byte.
-  words             the runs of ASCII letters in the words of the lists
-                    that the texts use, each with the cost of its
-                    frequency in the texts, in classes of 0.5 nats.
+  words             the words of the lists that the texts use, each with
+                    the cost of its frequency in the texts, in classes of
+                    0.5 nats; a letter outside ASCII is spelt {.
   accents           the cost of each letter outside ASCII (U+00C0 to
                     U+017F) among such letters, and the costs of a letter
                     being one of them, or not.
@@ -124,18 +125,36 @@ def manuals(sources):
                 yield manual_text(f.read())
 
 
+ACCENT = 27  # the symbol of a letter outside ASCII, which no shift moves
+SYMBOLS = 28
+
+
 def symbols(text):
-    """0 for each run of non-letters, 1 to 26 for an ASCII letter of either case."""
+    """0 for each run of non-letters, 1 to 26 for an ASCII letter of either
+    case, ACCENT for a letter of ACCENTS (two bytes in UTF-8)."""
     out = [0]
-    for b in text:
+    i = 0
+    while i < len(text):
+        b = text[i]
         c = b | 0x20
         if 0x61 <= c <= 0x7A:
             out.append(c - 0x60)
+        elif 0xC3 <= b <= 0xC5 and i + 1 < len(text) and text[i + 1] & 0xC0 == 0x80 and \
+                ((b & 0x1F) << 6 | text[i + 1] & 0x3F) >= ACCENTS.start:
+            out.append(ACCENT)
+            i += 1
         elif out[-1] != 0:
             out.append(0)
+        i += 1
     if out[-1] != 0:
         out.append(0)
     return out
+
+
+def spelt(s):
+    """A run of letter symbols as a word is listed: a to z, and { for a
+    letter outside ASCII."""
+    return bytes(0x60 + c if c != ACCENT else 0x7B for c in s)
 
 
 def cost(p):
@@ -153,7 +172,7 @@ def conditional_costs(counts, context_count, alphabet, k):
 
 
 def tables(texts):
-    trigram = [0] * 27 ** 3
+    trigram = [0] * SYMBOLS ** 3
     letter = [[0] * 26 ** n for n in range(1, 5)]
     words = collections.Counter()
     accents = collections.Counter()
@@ -161,8 +180,8 @@ def tables(texts):
     for text in texts:
         s = symbols(text)
         for i in range(len(s) - 2):
-            trigram[(s[i] * 27 + s[i + 1]) * 27 + s[i + 2]] += 1
-        letters = [c - 1 for c in s if c]
+            trigram[(s[i] * SYMBOLS + s[i + 1]) * SYMBOLS + s[i + 2]] += 1
+        letters = [c - 1 for c in s if c and c != ACCENT]
         for order in range(1, 5):
             counts = letter[order - 1]
             for i in range(len(letters) - order + 1):
@@ -170,22 +189,36 @@ def tables(texts):
                 for c in letters[i:i + order]:
                     index = index * 26 + c
                 counts[index] += 1
-        words.update(w.lower() for w in re.findall(rb"[A-Za-z]+", text))
+        run = []
+        for c in s:
+            if c:
+                run.append(c)
+            elif run:
+                words[spelt(run)] += 1
+                run = []
         decoded = text.decode("utf-8", "replace")
         accents.update(c for c in decoded if ord(c) in ACCENTS)
         letters_seen[0] += len(letters)
     letter_costs = [conditional_costs(letter[n], 26 ** n, 26, LETTER_K) for n in range(4)]
-    return conditional_costs(trigram, 27 * 27, 27, TRIGRAM_K), letter_costs, words, accents, letters_seen[0]
+    return conditional_costs(trigram, SYMBOLS ** 2, SYMBOLS, TRIGRAM_K), letter_costs, words, accents, \
+        letters_seen[0]
 
 
 def listed_words(lists):
-    """The runs of ASCII letters, two or more, in the words of the lists:
-    as a shift reads été, only its t moves."""
+    """The words of the lists, spelt as the texts' words are."""
     found = set()
     for name in lists:
-        with open(os.path.join("/usr/share/dict", name), encoding="utf-8") as f:
+        with open(os.path.join("/usr/share/dict", name), "rb") as f:
             for line in f:
-                found.update(w.lower().encode() for w in re.findall(r"[A-Za-z]{2,}", line.strip()))
+                run = []
+                for c in symbols(line.strip()):
+                    if c:
+                        run.append(c)
+                    elif len(run) >= 2:
+                        found.add(spelt(run))
+                        run = []
+                    else:
+                        run = []
     return found
 
 
@@ -236,9 +269,10 @@ def render(code):
     # The words in 676 lists, one for each two-letter start, so that a
     # look-up searches only its own and no literal is too long for a
     # compiler; each word is followed by its class as a capital letter.
-    buckets = [[] for _ in range(26 * 26)]
+    buckets = [[] for _ in range(27 * 27)]
     for w in sorted(classes):
-        buckets[(w[0] - 97) * 26 + w[1] - 97].append(w.decode() + chr(65 + classes[w]))
+        if len(w) >= 2:
+            buckets[(w[0] - 97) * 27 + w[1] - 97].append(w.decode() + chr(65 + classes[w]))
     out.append(f"const std::array<std::string_view, {len(buckets)}> words_by_start = {{")
     for bucket in buckets:
         line = ""

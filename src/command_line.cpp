@@ -66,8 +66,8 @@ void add_languages(std::string_view list, std::vector<const model::Language*>& l
     for (std::size_t start = 0; start <= list.size();) {
         const std::size_t end = std::min(list.find(',', start), list.size());
         const std::string_view code = list.substr(start, end - start);
-        const auto found = std::find_if(model::all.begin(), model::all.end(),
-                                        [code](const model::Language* l) { return l->code == code; });
+        const auto* const found = std::find_if(model::all.begin(), model::all.end(),
+                                               [code](const model::Language* l) { return l->code == code; });
         if (found == model::all.end()) {
             std::string known;
             for (const model::Language* l : model::all) {
@@ -91,11 +91,15 @@ Options read_options(int argc, char** argv)
     // ':' after it tells a missing SET from an unknown option.
     static const char* const short_options = "-:a:dghl:";
     static const option long_options[] = {
-        {"alphabet", required_argument, nullptr, 'a'}, {"decrypt", no_argument, nullptr, 'd'},
-        {"digits", no_argument, nullptr, 'D'},         {"guess", no_argument, nullptr, 'g'},
-        {"rank", no_argument, nullptr, 'R'},           {"help", no_argument, nullptr, 'h'},
+        {"alphabet", required_argument, nullptr, 'a'},
+        {"decrypt", no_argument, nullptr, 'd'},
+        {"digits", no_argument, nullptr, 'D'},
+        {"guess", no_argument, nullptr, 'g'},
+        {"rank", no_argument, nullptr, 'R'},
+        {"help", no_argument, nullptr, 'h'},
         {"language", required_argument, nullptr, 'l'},
-        {"version", no_argument, nullptr, 'V'},        {nullptr, 0, nullptr, 0},
+        {"version", no_argument, nullptr, 'V'},
+        {nullptr, 0, nullptr, 0},
     };
     Options o;
     opterr = 0; // unknown_option says more
@@ -173,7 +177,11 @@ Command guess_command(Options o, Exists exists)
         throw UsageError(
             "--guess tries the shifts of one alphabet: give one -a SET, or none for the letters");
     }
-    return {o.rank ? Form::rank : Form::guess, 0, std::move(o.operands), std::move(o.alphabets), {},
+    return {o.rank ? Form::rank : Form::guess,
+            0,
+            std::move(o.operands),
+            std::move(o.alphabets),
+            {},
             std::move(o.languages)};
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -23,12 +24,21 @@ using model::Language;
 // languages apart by how often they come and which they are. The
 // alternative is that the text is no language at all, but random letters.
 // Weights set on the evaluation sets in bench/.
-constexpr double language_prior = 0.5;    // that the text is in one of the languages, under some shift
-constexpr double in_words = 0.5;          // that it is written in words, not letters alone
-constexpr double listed_word = 0.5;       // that a word is taken from the list
-constexpr double random_boundary = 0.18;  // a word's end among random letters, as often as in English
-constexpr double random_accented = 0.01;  // a random letter outside ASCII
+constexpr double language_prior = 0.5;   // that the text is in one of the languages, under some shift
+constexpr double in_words = 0.5;         // that it is written in words, not letters alone
+constexpr double listed_word = 0.5;      // that a word is taken from the list
+constexpr double random_boundary = 0.18; // a word's end among random letters, as often as in English
+constexpr double random_accented = 0.01; // a random letter outside ASCII
+constexpr double english_share = 3;      // English against each other language
 constexpr std::size_t longest_word = 24;
+
+// How often a text is in the language, beforehand, against the others:
+// English, the language of most ciphertext met in exercises and puzzles,
+// as often as the next three together.
+double share(const Language& language)
+{
+    return language.code == "en" ? english_share : 1.0;
+}
 
 constexpr double cost(std::uint8_t c)
 {
@@ -46,8 +56,8 @@ struct Symbols {
 // 0 for a run of non-letters, 1 to 26 for a letter of either case; with a
 // boundary at each end, as a text starts and ends between words. Only the
 // first sample_letters letters count: more would add time, not certainty.
-// A letter outside ASCII (U+00C0 to U+017F, two bytes in UTF-8) is taken
-// aside, and counts as a non-letter here, as its bytes do everywhere.
+// A letter outside ASCII (U+00C0 to U+017F, two bytes in UTF-8) stays a
+// letter of its word, one that no shift moves, and is also taken aside.
 Symbols symbols(std::string_view text)
 {
     Symbols out;
@@ -67,6 +77,9 @@ Symbols symbols(std::string_view text)
             const char32_t c = (b & 0x1FU) << 6U | (next & 0x3FU);
             if ((next & 0xC0U) == 0x80 && c >= model::first_accent) {
                 out.accents.push_back(c - model::first_accent);
+                out.s.push_back(model::accent_symbol);
+                ++i;
+                continue;
             }
         }
         if (out.s.back() != 0) {
@@ -82,8 +95,9 @@ Symbols symbols(std::string_view text)
 // The class of the listed word w (at least two lower-case letters), or -1.
 int word_class(const Language& language, std::string_view w)
 {
-    const std::string_view list = language.words_by_start[static_cast<std::size_t>(w[0] - 'a') * 26 +
-                                                          static_cast<std::size_t>(w[1] - 'a')];
+    const std::string_view list =
+        language
+            .words_by_start[static_cast<std::size_t>(w[0] - 'a') * 27 + static_cast<std::size_t>(w[1] - 'a')];
     const auto is_class = [](char c) { return c >= 'A' && c <= 'Z'; };
     std::size_t lo = 0;
     std::size_t hi = list.size(); // both at the start of an entry
@@ -118,7 +132,7 @@ double log_sum(double a, double b)
 // ln of how much likelier the text, decrypted through moved, is as English
 // in words than as random letters in the same words.
 double words_score(const Language& language, const std::vector<std::uint8_t>& s,
-                   const std::array<std::uint8_t, 27>& moved)
+                   const std::array<std::uint8_t, 28>& moved)
 {
     const double random_letter = std::log((1 - random_boundary) / 26);
     const double random_end = std::log(random_boundary);
@@ -130,10 +144,10 @@ double words_score(const Language& language, const std::vector<std::uint8_t>& s,
     std::size_t b = moved[s[1]];
     for (std::size_t i = 2; i < s.size(); ++i) {
         const std::size_t c = moved[s[i]];
-        spelt += cost(language.boundary_trigram[(a * 27 + b) * 27 + c]);
+        spelt += cost(language.boundary_trigram[(a * 28 + b) * 28 + c]);
         if (c != 0) {
             if (size < longest_word) {
-                word[size] = static_cast<char>('a' + c - 1);
+                word[size] = static_cast<char>('a' + c - 1); // { for a letter outside ASCII
             }
             ++size;
         } else if (size != 0) {
@@ -178,14 +192,14 @@ double letter_cost(const Language& language, std::size_t n, std::size_t context,
 
 // The same for the letters alone, every other byte dropped.
 double letters_score(const Language& language, const std::vector<std::uint8_t>& s,
-                     const std::array<std::uint8_t, 27>& moved)
+                     const std::array<std::uint8_t, 28>& moved)
 {
     const double random_letter = std::log(1.0 / 26);
     double total = 0;
     std::size_t n = 0; // letters so far
     std::size_t context = 0;
     for (const std::uint8_t x : s) {
-        if (x != 0) {
+        if (x != 0 && x != model::accent_symbol) {
             const std::size_t d = moved[x] - 1U;
             total += -letter_cost(language, n, context, d) - random_letter;
             // cppcheck 2.10 takes this update for a dead store; it is read above.
@@ -203,17 +217,16 @@ double letters_score(const Language& language, const std::vector<std::uint8_t>& 
 double accents_score(const Language& language, const Symbols& text)
 {
     const double plain = -language.plain_cost - std::log(1 - random_accented);
-    double total = static_cast<double>(text.letters) * plain;
     const double random_one = std::log(random_accented / model::accent_count);
-    for (const std::size_t a : text.accents) {
-        total += -language.accented_cost - cost(language.accents[a]) - random_one;
-    }
-    return total;
+    return std::accumulate(text.accents.begin(), text.accents.end(),
+                           static_cast<double>(text.letters) * plain, [&](double total, std::size_t a) {
+                               return total - language.accented_cost - cost(language.accents[a]) - random_one;
+                           });
 }
 
 // The whole score of a text in a language, decrypted through moved: in
 // words or as letters alone.
-double score(const Language& language, const Symbols& text, const std::array<std::uint8_t, 27>& moved)
+double score(const Language& language, const Symbols& text, const std::array<std::uint8_t, 28>& moved)
 {
     return log_sum(std::log(in_words) + words_score(language, text.s, moved),
                    std::log(1 - in_words) + letters_score(language, text.s, moved)) +
@@ -229,10 +242,11 @@ std::array<Candidate, 26> rank_shifts(std::string_view sample, Languages languag
     for (int shift = 0; shift < 26; ++shift) {
         // Decrypting a shift moves letters the other way.
         const int r = rotation(-shift);
-        std::array<std::uint8_t, 27> moved{};
-        for (std::size_t i = 1; i < moved.size(); ++i) {
+        std::array<std::uint8_t, 28> moved{};
+        for (std::size_t i = 1; i <= 26; ++i) {
             moved[i] = static_cast<std::uint8_t>((i - 1 + static_cast<std::size_t>(r)) % 26 + 1);
         }
+        moved[model::accent_symbol] = model::accent_symbol;
         for (const Language* language : languages) {
             scores[static_cast<std::size_t>(shift)].push_back(score(*language, text, moved));
         }
@@ -245,15 +259,14 @@ std::array<Candidate, 26> rank_shifts(std::string_view sample, Languages languag
 
 std::vector<double> text_scores(std::string_view text, Languages languages)
 {
-    std::array<std::uint8_t, 27> same{};
+    std::array<std::uint8_t, 28> same{};
     for (std::size_t i = 0; i < same.size(); ++i) {
         same[i] = static_cast<std::uint8_t>(i);
     }
     const Symbols s = symbols(text);
-    std::vector<double> scores;
-    for (const Language* language : languages) {
-        scores.push_back(score(*language, s, same));
-    }
+    std::vector<double> scores(languages.size());
+    std::transform(languages.begin(), languages.end(), scores.begin(),
+                   [&](const Language* language) { return score(*language, s, same); });
     return scores;
 }
 
@@ -268,14 +281,16 @@ std::vector<Candidate> rank_by_score(const std::vector<std::vector<double>>& sco
             top = std::max(top, x);
         }
     }
-    const double each = language_prior / static_cast<double>(scores.size() * languages.size());
+    const double shares = std::accumulate(languages.begin(), languages.end(), 0.0,
+                                          [](double sum, const Language* l) { return sum + share(*l); });
+    const double each = language_prior / (static_cast<double>(scores.size()) * shares);
     double sum = (1 - language_prior) * std::exp(-top);
     std::vector<Candidate> ranked;
     for (std::size_t shift = 0; shift < scores.size(); ++shift) {
         Candidate c{static_cast<int>(shift), 0, languages.front()};
         double best = 0;
         for (std::size_t l = 0; l < languages.size(); ++l) {
-            const double weight = each * std::exp(scores[shift][l] - top);
+            const double weight = each * share(*languages[l]) * std::exp(scores[shift][l] - top);
             c.chance += weight;
             if (weight > best) {
                 best = weight;

@@ -32,7 +32,7 @@ using namespace caesar;
 constexpr int usage_status = 2;
 
 constexpr std::string_view help_text = R"(usage: caesar [-d] [-a SET]... [--digits] SHIFT [FILE...]
-       caesar -g [--rank] [-a SET] [FILE...]
+       caesar -g [--rank] [-l LIST] [-a SET] [FILE...]
        caesar
 Moves every ASCII letter of the text SHIFT places along the alphabet of its
 own case and writes the text to standard output; every other byte passes
@@ -51,14 +51,18 @@ With no argument, reads a word and a shift from standard input, as in
                  caesar -a '[:graph:]' 47
       --digits   turn the digits 0-9 too, as an alphabet of their own
   -d, --decrypt  move characters backwards: undo caesar SHIFT
-  -g, --guess    find the shift under which the text reads most like
-                 English, and write the text decrypted with it; each FILE
-                 is a text of its own; a line on standard error says when
-                 the best shift's chance is under 90%; with -a SET, tries
-                 each shift of SET
+  -g, --guess    find the shift under which the text reads best in one of
+                 the languages (English, French, German, Spanish, Italian,
+                 Portuguese, Dutch), and write the text decrypted with it;
+                 each FILE is a text of its own; a line on standard error
+                 says when the best shift's chance is under 90%; with
+                 -a SET, tries each shift of SET
+  -l, --language=LIST  with --guess: weigh only these languages, by code,
+                 comma-separated: en fr de es it pt nl
       --rank     with --guess: list every shift instead, best first, each
-                 with the chance that it is the one and the text it gives;
-                 what the chances leave is the chance of no English
+                 with the chance that it is the one, the language in which
+                 it reads best, and the text it gives; what the chances
+                 leave is the chance that the text is in no language
   -h, --help     show this help and exit
       --version  show the version and exit
 
@@ -208,10 +212,12 @@ void warn_if_unsure(std::span<const Candidate> ranked, std::string_view name)
     }
     const double none = std::accumulate(ranked.begin(), ranked.end(), 1.0,
                                         [](double left, const Candidate& c) { return left - c.chance; });
-    const Candidate& next = ranked[1];
-    console::report(std::string(name) + "uncertain guess: shift " + std::to_string(best.shift) + " (" +
-                    percent(best.chance) + ") or " + std::to_string(next.shift) + " (" +
-                    percent(next.chance) + "), no English " + percent(std::max(none, 0.0)) +
+    const auto shift = [](const Candidate& c) {
+        return std::to_string(c.shift) + " (" + percent(c.chance) + ", " + std::string(c.language->code) +
+               ")";
+    };
+    console::report(std::string(name) + "uncertain guess: shift " + shift(best) + " or " + shift(ranked[1]) +
+                    ", no language " + percent(std::max(none, 0.0)) +
                     "; 'caesar --guess --rank' shows every shift");
 }
 
