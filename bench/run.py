@@ -219,6 +219,55 @@ def guess_evaluation(quick):
     return {cls: (n, right / n, baseline / n) for cls, (n, right, baseline) in classes.items()}, shown
 
 
+def language_frequencies(code):
+    """A language's letter frequencies, from its compiled tables."""
+    with open(os.path.join(ROOT, "model", f"{code}.cpp"), encoding="utf-8") as f:
+        text = f.read()
+    costs = re.search(r"letter_unigram = \{\s*([\d,\s]+)\}", text).group(1)
+    return [100 * math.exp(-int(c) / 16) for c in costs.replace("\n", "").split(",") if c.strip()]
+
+
+def chi_squared_shift_in(cipher, frequencies):
+    """The shift whose decryption's letter counts are nearest the language's."""
+    counts = [0] * 26
+    for c in cipher.lower():
+        if "a" <= c <= "z":
+            counts[ord(c) - 97] += 1
+    total = sum(counts) or 1
+    return min(range(26), key=lambda shift: sum(
+        (counts[(i + shift) % 26] - total * frequencies[i] / 100) ** 2 / (total * frequencies[i] / 100)
+        for i in range(26)))
+
+
+LANGUAGES = ("en", "fr", "de", "es", "it", "pt", "nl")
+
+
+def language_evaluation(quick):
+    """caesar --guess --rank on bench/language-set.txt. Returns, per
+    language and class, (cases, share right, share right by chi-squared
+    with the language's letter frequencies, share with the language named
+    right on the top line), and the calibration's (top chance, right, the
+    chance of the true shift) per case."""
+    with open(os.path.join(ROOT, "bench", "language-set.txt"), encoding="utf-8") as f:
+        rows = [line.rstrip("\n").split("\t", 3) for line in f]
+    if quick:
+        rows = rows[::50]
+    frequencies = {code: language_frequencies(code) for code in LANGUAGES}
+    table, shown = {}, []
+    for code, cls, shift, plain in rows:
+        cipher = rot(plain, int(shift))
+        out = subprocess.run([CAESAR, "--guess", "--rank"], input=cipher.encode(), capture_output=True,
+                             check=True).stdout.decode("utf-8", "replace").splitlines()
+        ranking = [(int(line[:2]), float(line[4:11].strip().rstrip("%")) / 100, line[13:15]) for line in out]
+        top, top_chance, named = ranking[0]
+        n, right, baseline, language = table.get((code, cls), (0, 0, 0, 0))
+        table[(code, cls)] = (n + 1, right + (top == int(shift)),
+                              baseline + (chi_squared_shift_in(cipher, frequencies[code]) == int(shift)),
+                              language + (named == code))
+        shown.append((top_chance, top == int(shift), {s: c for s, c, _ in ranking}[int(shift)]))
+    return {key: (n, a / n, b / n, c / n) for key, (n, a, b, c) in table.items()}, shown
+
+
 def shell_time(script):
     """Runs a shell pipeline; returns its seconds."""
     start = time.perf_counter()
@@ -337,6 +386,7 @@ def main():
     russian = make_russian(os.path.join(BUILD, f"russian-{text_size}"), text_size)
     alphabets = alphabet_rows(text, russian, runs)
     accuracy, shown = guess_evaluation(args.quick)
+    by_language, language_shown = language_evaluation(args.quick)
     shifted = os.path.join(BUILD, f"text-{text_size}-shifted")
     if not os.path.exists(shifted) or os.path.getsize(shifted) != text_size:
         sh("sh", "-c", f"{q(CAESAR)} 7 < {q(text)} > {q(shifted)}")
@@ -439,9 +489,30 @@ def main():
     log_loss = statistics.mean(-math.log(max(true, 1e-6)) for _, _, _, true in shown)
     calibration.append(f"| mean log-loss of the true shift, English classes | {len(shown)} | | {log_loss:.4f} "
                        f"| <= 0.05 | {verdict(log_loss <= 0.05)} |")
+    language_targets = {"word": 0.97, "20": 0.998, "50": 1.0}
+    language_table = ["| language | class | cases | `caesar --guess` | chi-squared | target | | language named "
+                      "| target | |", "|---|---|---|---|---|---|---|---|---|---|"]
+    for (code, cls), (n, ours, theirs, named) in by_language.items():
+        size = {"word": "single words, 4-12 letters", "20": "20 letters", "50": "50 letters"}[cls]
+        name_target = {"20": 0.95, "50": 0.99}.get(cls)
+        language_table.append(
+            f"| {code} | {size} | {n} | {ours * 100:.1f}% | {theirs * 100:.1f}% | >= {language_targets[cls] * 100:g}% "
+            f"| {verdict(ours >= language_targets[cls])} | {named * 100:.1f}% | "
+            + (f">= {name_target * 100:g}% | {verdict(named >= name_target)} |" if name_target else "| |"))
+    language_calibration = ["| top chance shown, all languages | cases | right | share right | target | |",
+                            "|---|---|---|---|---|---|"]
+    for label, lo, hi, target in bins:
+        hits = [ok for top, ok, _ in language_shown if lo <= top < hi]
+        share = sum(hits) / len(hits) if hits else 1.0
+        language_calibration.append(f"| {label} | {len(hits)} | {sum(hits)} | {share * 100:.2f}% | "
+                                    + (f">= {target * 100:g}% | {verdict(share >= target)} |" if target else "| |"))
+    language_loss = statistics.mean(-math.log(max(true, 1e-6)) for _, _, true in language_shown)
+    language_calibration.append(f"| mean log-loss of the true shift, all languages | {len(language_shown)} | | "
+                                f"{language_loss:.4f} | | |")
     sizes_table = ["| word size | caesar | tr |", "|---|---|---|"] + [
         f"| {size // KiB:,} KiB | {ours * 1000:.2f} ms | {theirs * 1000:.2f} ms |" for size, ours, theirs in rows]
-    report = "\n\n".join("\n".join(t) for t in (table, alphabet_table, guess_table, calibration, sizes_table)) + "\n"
+    report = "\n\n".join("\n".join(t) for t in (table, alphabet_table, guess_table, calibration, language_table,
+                                                  language_calibration, sizes_table)) + "\n"
     with open(os.path.join(args.out, "report.md"), "w") as f:
         f.write(report)
     print()

@@ -6,6 +6,7 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@ struct Options {
     bool rank = false;
     bool digits = false;
     std::vector<Alphabet> alphabets;
+    std::vector<const model::Language*> languages;
     std::optional<Form> only; // help or version: nothing else matters
     std::vector<const char*> operands;
 };
@@ -47,18 +49,57 @@ bool is_operand(std::string_view arg)
     throw UsageError(std::string("unknown option '-") + static_cast<char>(c) + "'");
 }
 
+// An option that takes an argument, given none.
+[[noreturn]] void missing_argument(std::string_view arg, int c)
+{
+    const bool languages = c == 'l';
+    if (arg.starts_with("--")) {
+        throw UsageError(languages ? "--language needs a LIST, as in --language=fr,de"
+                                   : "--alphabet needs a SET, as in --alphabet=a-z");
+    }
+    throw UsageError(languages ? "-l needs a LIST, as in -l fr,de" : "-a needs a SET, as in -a '[:graph:]'");
+}
+
+// Adds the languages of a comma-separated list of codes, as in "fr,de".
+void add_languages(std::string_view list, std::vector<const model::Language*>& languages)
+{
+    for (std::size_t start = 0; start <= list.size();) {
+        const std::size_t end = std::min(list.find(',', start), list.size());
+        const std::string_view code = list.substr(start, end - start);
+        const auto* const found = std::find_if(model::all.begin(), model::all.end(),
+                                               [code](const model::Language* l) { return l->code == code; });
+        if (found == model::all.end()) {
+            std::string known;
+            for (const model::Language* l : model::all) {
+                known += known.empty() ? "" : " ";
+                known += l->code;
+            }
+            throw UsageError("unknown language '" + std::string(code) + "': the languages are " + known);
+        }
+        if (std::find(languages.begin(), languages.end(), *found) == languages.end()) {
+            languages.push_back(*found);
+        }
+        start = end + 1;
+    }
+}
+
 // One getopt loop over every argument; operands are kept in order.
 Options read_options(int argc, char** argv)
 {
     // The leading '-' hands operands back in their place, as code 1, so
     // that options may follow them; it is fixed when a scan starts. The
     // ':' after it tells a missing SET from an unknown option.
-    static const char* const short_options = "-:a:dgh";
+    static const char* const short_options = "-:a:dghl:";
     static const option long_options[] = {
-        {"alphabet", required_argument, nullptr, 'a'}, {"decrypt", no_argument, nullptr, 'd'},
-        {"digits", no_argument, nullptr, 'D'},         {"guess", no_argument, nullptr, 'g'},
-        {"rank", no_argument, nullptr, 'R'},           {"help", no_argument, nullptr, 'h'},
-        {"version", no_argument, nullptr, 'V'},        {nullptr, 0, nullptr, 0},
+        {"alphabet", required_argument, nullptr, 'a'},
+        {"decrypt", no_argument, nullptr, 'd'},
+        {"digits", no_argument, nullptr, 'D'},
+        {"guess", no_argument, nullptr, 'g'},
+        {"rank", no_argument, nullptr, 'R'},
+        {"help", no_argument, nullptr, 'h'},
+        {"language", required_argument, nullptr, 'l'},
+        {"version", no_argument, nullptr, 'V'},
+        {nullptr, 0, nullptr, 0},
     };
     Options o;
     opterr = 0; // unknown_option says more
@@ -94,6 +135,9 @@ Options read_options(int argc, char** argv)
         case 'd':
             o.decrypt = true;
             break;
+        case 'l':
+            add_languages(optarg, o.languages);
+            break;
         case 'D':
             o.digits = true;
             break;
@@ -110,9 +154,7 @@ Options read_options(int argc, char** argv)
             o.only = Form::version;
             break;
         case ':':
-            throw UsageError(std::string(argv[at]).starts_with("--")
-                                 ? "--alphabet needs a SET, as in --alphabet=a-z"
-                                 : "-a needs a SET, as in -a '[:graph:]'");
+            missing_argument(argv[at], optopt);
         default:
             unknown_option(argv[at], optopt);
         }
@@ -135,7 +177,12 @@ Command guess_command(Options o, Exists exists)
         throw UsageError(
             "--guess tries the shifts of one alphabet: give one -a SET, or none for the letters");
     }
-    return {o.rank ? Form::rank : Form::guess, 0, std::move(o.operands), std::move(o.alphabets), {}};
+    return {o.rank ? Form::rank : Form::guess,
+            0,
+            std::move(o.operands),
+            std::move(o.alphabets),
+            {},
+            std::move(o.languages)};
 }
 
 Command text_command(const Options& o)
@@ -148,11 +195,10 @@ Command text_command(const Options& o)
         throw UsageError(std::string("bad shift '") + o.operands.front() +
                          "': expected a whole number, such as 3 or -3");
     }
-    Command c{Form::text,
-              o.decrypt ? rotation(-*shift) : *shift,
-              {o.operands.begin() + 1, o.operands.end()},
-              {},
-              {}};
+    Command c;
+    c.form = Form::text;
+    c.rotation = o.decrypt ? rotation(-*shift) : *shift;
+    c.files.assign(o.operands.begin() + 1, o.operands.end());
     c.alphabets = o.alphabets;
     for (const Alphabet& a : c.alphabets) {
         const int size = static_cast<int>(a.size());
@@ -181,7 +227,7 @@ Command parse_command_line(int argc, char** argv, Exists exists)
     }
     Options o = read_options(argc, argv);
     if (o.only) {
-        return {*o.only, 0, {}, {}, {}};
+        return {*o.only, 0, {}, {}, {}, {}};
     }
     if (o.digits) {
         if (o.alphabets.empty()) {
@@ -194,6 +240,9 @@ Command parse_command_line(int argc, char** argv, Exists exists)
     }
     if (o.rank && !o.guess) {
         throw UsageError("--rank goes with --guess");
+    }
+    if (!o.languages.empty() && !o.guess) {
+        throw UsageError("--language goes with --guess");
     }
     return o.guess ? guess_command(std::move(o), exists) : text_command(o);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "alphabet.hpp"
+#include "languages.hpp"
 
 #include <string_view>
 #include <vector>
@@ -19,6 +20,8 @@ struct Command {
     // for the guess, exactly one.
     std::vector<Alphabet> alphabets;
     std::vector<int> rotations;
+    // The guess: the languages weighed (-l); none means every one.
+    std::vector<const model::Language*> languages;
 };
 
 // Whether a file of that name is there: the command line asks before it

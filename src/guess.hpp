@@ -1,9 +1,11 @@
-// Finding the shift of an English text without the key: each of the 26
-// shifts is weighed by how likely its decryption is as English, against
-// the chance that the text is no English under any shift.
+// Finding the shift of a text without the key: each of the 26 shifts is
+// weighed, under each language that the guess knows, by how likely its
+// decryption is as that language, against the chance that the text is no
+// language at all under any shift.
 #pragma once
 
 #include "cha.hpp"
+#include "languages.hpp"
 
 #include <algorithm>
 #include <array>
@@ -18,7 +20,7 @@ namespace caesar {
 // How much of a text the guess looks at: enough letters to be sure, and a
 // bound on the bytes, for text with few letters. A sample is read in whole
 // blocks; only its first sample_letters letters are scored.
-constexpr std::size_t sample_letters = std::size_t{16} << 10;
+constexpr std::size_t sample_letters = std::size_t{4} << 10;
 constexpr std::size_t sample_bytes = std::size_t{1} << 20;
 
 // Reads the sample of a text that decides its shift into sample, through
@@ -47,23 +49,27 @@ std::size_t read_sample(std::span<char> block, std::string& sample, Read read, P
     return letters;
 }
 
+// The languages weighed, by default every one.
+using Languages = std::span<const model::Language* const>;
+
 struct Candidate {
     int shift = 0;     // the shift that encrypted the text: caesar -d shift undoes it
-    double chance = 0; // the probability that this is the shift, given the text
-    double score = 0;  // ln of how much likelier its decryption is as English than as random letters
+    double chance = 0; // the probability that this is the shift, given the text, in any language
+    const model::Language* language = nullptr; // the language in which its decryption reads best
 };
 
 // The 26 shifts, best first; of equal chances the smaller shift comes
 // first, so that a text with no letters keeps shift 0. The chances add up
-// to at most 1: what is left is the chance that no shift gives English.
-std::array<Candidate, 26> rank_shifts(std::string_view sample);
+// to at most 1: what is left is the chance that no shift gives any of the
+// languages.
+std::array<Candidate, 26> rank_shifts(std::string_view sample, Languages languages = model::all);
 
-// For alphabets other than the letters: ln of how much likelier text is as
-// English, as it stands, than as random letters; and the candidates, best
-// first, with their chances, from the score of each shift's decryption
-// (the shift is the index).
-double english_score(std::string_view text);
-std::vector<Candidate> rank_by_score(std::span<const double> scores);
+// For alphabets other than the letters: how likely a decryption reads, as
+// it stands, in each language (ln of its likelihood ratio against random
+// letters); and the candidates, best first, from the scores of each
+// shift's decryption (the shift is the index).
+std::vector<double> text_scores(std::string_view text, Languages languages);
+std::vector<Candidate> rank_by_score(const std::vector<std::vector<double>>& scores, Languages languages);
 
 // Below this chance a guess is called uncertain.
 constexpr double sure_chance = 0.9;
@@ -71,8 +77,9 @@ constexpr double sure_chance = 0.9;
 // How much of the text a line of the ranking shows.
 constexpr std::size_t preview_size = 60;
 
-// A line of the ranking: the shift, its chance in percent, and the start
-// of the text that it gives, with line ends and control bytes escaped.
+// A line of the ranking: the shift, its chance in percent, its language's
+// code, and the start of the text that it gives, with line ends and
+// control bytes escaped.
 std::string rank_line(const Candidate& c, std::string_view sample);
 // The same for the start of a text already decrypted.
 std::string rank_line_of(const Candidate& c, std::string_view decrypted);

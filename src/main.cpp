@@ -32,7 +32,7 @@ using namespace caesar;
 constexpr int usage_status = 2;
 
 constexpr std::string_view help_text = R"(usage: caesar [-d] [-a SET]... [--digits] SHIFT [FILE...]
-       caesar -g [--rank] [-a SET] [FILE...]
+       caesar -g [--rank] [-l LIST] [-a SET] [FILE...]
        caesar
 Moves every ASCII letter of the text SHIFT places along the alphabet of its
 own case and writes the text to standard output; every other byte passes
@@ -51,14 +51,18 @@ With no argument, reads a word and a shift from standard input, as in
                  caesar -a '[:graph:]' 47
       --digits   turn the digits 0-9 too, as an alphabet of their own
   -d, --decrypt  move characters backwards: undo caesar SHIFT
-  -g, --guess    find the shift under which the text reads most like
-                 English, and write the text decrypted with it; each FILE
-                 is a text of its own; a line on standard error says when
-                 the best shift's chance is under 90%; with -a SET, tries
-                 each shift of SET
+  -g, --guess    find the shift under which the text reads best in one of
+                 the languages (English, French, German, Spanish, Italian,
+                 Portuguese, Dutch), and write the text decrypted with it;
+                 each FILE is a text of its own; a line on standard error
+                 says when the best shift's chance is under 90%; with
+                 -a SET, tries each shift of SET
+  -l, --language=LIST  with --guess: weigh only these languages, by code,
+                 comma-separated: en fr de es it pt nl
       --rank     with --guess: list every shift instead, best first, each
-                 with the chance that it is the one and the text it gives;
-                 what the chances leave is the chance of no English
+                 with the chance that it is the one, the language in which
+                 it reads best, and the text it gives; what the chances
+                 leave is the chance that the text is in no language
   -h, --help     show this help and exit
       --version  show the version and exit
 
@@ -208,10 +212,12 @@ void warn_if_unsure(std::span<const Candidate> ranked, std::string_view name)
     }
     const double none = std::accumulate(ranked.begin(), ranked.end(), 1.0,
                                         [](double left, const Candidate& c) { return left - c.chance; });
-    const Candidate& next = ranked[1];
-    console::report(std::string(name) + "uncertain guess: shift " + std::to_string(best.shift) + " (" +
-                    percent(best.chance) + ") or " + std::to_string(next.shift) + " (" +
-                    percent(next.chance) + "), no English " + percent(std::max(none, 0.0)) +
+    const auto shift = [](const Candidate& c) {
+        return std::to_string(c.shift) + " (" + percent(c.chance) + ", " + std::string(c.language->code) +
+               ")";
+    };
+    console::report(std::string(name) + "uncertain guess: shift " + shift(best) + " or " + shift(ranked[1]) +
+                    ", no language " + percent(std::max(none, 0.0)) +
                     "; 'caesar --guess --rank' shows every shift");
 }
 
@@ -225,7 +231,8 @@ void write_ranking(std::span<const Candidate> ranked, const std::vector<std::str
 
 // The guess among the letters: a sample from the start decides the shift;
 // it is written decrypted, and the rest streams after it.
-void guess_letters(console::Input& in, bool rank, const std::string& label, std::span<char> block)
+void guess_letters(console::Input& in, bool rank, const std::string& label, std::span<char> block,
+                   Languages languages)
 {
     std::string head; // what the ranking shows: the start of the text
     const auto keep_head = [&head](const char* bytes, std::size_t size) {
@@ -241,7 +248,7 @@ void guess_letters(console::Input& in, bool rank, const std::string& label, std:
     const auto read = [&in](char* buf, std::size_t size) { return in.read(buf, size); };
     const std::size_t letters = read_sample(block, sample, read, pass);
     keep_head(sample.data(), sample.size());
-    const std::array<Candidate, 26> ranked = rank_shifts(sample);
+    const std::array<Candidate, 26> ranked = rank_shifts(sample, languages);
     if (rank) { // the ranking needs no more than the sample
         for (const Candidate& c : ranked) {
             write_text(rank_line(c, head));
@@ -261,7 +268,7 @@ void guess_letters(console::Input& in, bool rank, const std::string& label, std:
 // bytes decide (which of them are letters depends on the shift), each
 // shift's decryption scored as English.
 void guess_in_alphabet(console::Input& in, bool rank, const std::string& label, std::span<char> block,
-                       const Alphabet& alphabet)
+                       const Alphabet& alphabet, Languages languages)
 {
     constexpr std::size_t sample_size = std::size_t{64} << 10;
     std::string sample;
@@ -280,7 +287,7 @@ void guess_in_alphabet(console::Input& in, bool rank, const std::string& label, 
         const std::array<int, 1> undo{(size - shift) % size};
         return Rotor({&alphabet, 1}, undo);
     };
-    std::vector<double> scores;
+    std::vector<std::vector<double>> scores;
     std::vector<std::string> previews;
     std::string decrypted;
     for (int shift = 0; shift < size; ++shift) {
@@ -288,10 +295,10 @@ void guess_in_alphabet(console::Input& in, bool rank, const std::string& label, 
         decrypted.clear();
         rotor.apply(sample, decrypted);
         rotor.finish(decrypted);
-        scores.push_back(english_score(decrypted));
+        scores.push_back(text_scores(decrypted, languages));
         previews.push_back(decrypted.substr(0, preview_size));
     }
-    const std::vector<Candidate> ranked = rank_by_score(scores);
+    const std::vector<Candidate> ranked = rank_by_score(scores, languages);
     if (rank) {
         write_ranking(ranked, previews);
         return;
@@ -328,10 +335,11 @@ int guess_text(const Command& c, bool rank)
         }
         first = false;
         const std::string label = several ? "'" + shown + "': " : "";
+        const Languages languages = c.languages.empty() ? Languages(model::all) : Languages(c.languages);
         if (c.alphabets.empty()) {
-            guess_letters(in, rank, label, {block.get(), block_size});
+            guess_letters(in, rank, label, {block.get(), block_size}, languages);
         } else {
-            guess_in_alphabet(in, rank, label, {block.get(), block_size}, c.alphabets.front());
+            guess_in_alphabet(in, rank, label, {block.get(), block_size}, c.alphabets.front(), languages);
         }
     });
 }

@@ -97,6 +97,8 @@ RU_LOWER = "абвгдеёжзийклмнопрстуфхцчшщъыьэюя"
 RU_UPPER = RU_LOWER.upper()
 RU_TEXT = "Съешь же ещё этих мягких французских булок, да выпей чаю! Ёлка 2024.\n"
 RU_ARGS = ("-a", RU_LOWER, "-a", RU_UPPER)
+FRENCH = "Le chat dort sur la table de la cuisine, près de la fenêtre.\n".encode()
+GERMAN = "Der Hund schläft unter dem großen Tisch in der Küche.\n".encode()
 ROT47_PLAIN = "The stores are closed today, said the man at the door.\n"
 
 
@@ -105,7 +107,7 @@ NO_SHIFT = b"no shift: expected a whole number after the word, as in 'Hello 3'"
 BAD_SHIFT = b"bad shift: expected a whole number after the word, as in 'Hello 3'"
 PHRASE = BAD_SHIFT + b"; for a phrase or a text, give the shift as an argument: caesar 3"
 HINT = b"caesar: waiting for a word and a shift, as in 'Hello 3' ('caesar --help' shows the rest)\n"
-VERSION = b"caesar 1.5.0\n"
+VERSION = b"caesar 1.6.0\n"
 HELP_START = b"usage: caesar [-d] [-a SET]... [--digits] SHIFT [FILE...]\n"
 
 # Every byte but white space, so every byte can stand in a word.
@@ -301,7 +303,7 @@ CASES = [
          args=RU_ARGS + ("1",)),
     Case("guess ROT47", turn(ROT47_PLAIN, 47, GRAPH), ROT47_PLAIN.encode(), args=("-g", "-a", "[:graph:]")),
     Case("rank ROT47: a line per shift", turn(ROT47_PLAIN, 47, GRAPH),
-         b"47  100.00%  The stores are closed today, said the man at the door.\\n\n", args=("-g", "--rank", "-a",
+         b"47  100.00%  en  The stores are closed today, said the man at the door.\\n\n", args=("-g", "--rank", "-a",
                                                                                          "[:graph:]"),
          prefix=True, lines=94),
     usage("an empty alphabet", ("-a", "", "3"), b"bad alphabet '': empty: an alphabet needs two characters at least"),
@@ -332,23 +334,33 @@ CASES = [
     Case("guess keeps a text with no letters", b"1234 !?\n\x00\xff", b"1234 !?\n\x00\xff", args=("-g",)),
     Case("guess an empty text", b"", b"", args=("-g",)),
     Case("rank a text with no letters", b"1\t2\r\n\x01\\\xff",
-         b"".join(b"%2d    1.92%%  1\\t2\\r\\n\\x01\\\\\xff\n" % n for n in range(26)), args=("-g", "--rank")),
+         b"".join(b"%2d    1.92%%  en  1\\t2\\r\\n\\x01\\\\\xff\n" % n for n in range(26)), args=("-g", "--rank")),
     Case("rank escapes every control byte and DEL, and shows 60 bytes", bytes(range(32)) + b"\x7f" + b"0123456789" * 9,
-         b"".join(b"%2d    1.92%%  " % n + PREVIEW + b"\n" for n in range(26)), args=("-g", "--rank")),
+         b"".join(b"%2d    1.92%%  en  " % n + PREVIEW + b"\n" for n in range(26)), args=("-g", "--rank")),
     # When unsure, the best guess still comes out, with a line on stderr.
     Case("guess an ambiguous word: the output, and a warning", b"DAWN\n", b"HEAR\n",
-         stderr=b"caesar: uncertain guess: shift 22 (46.16%) or 9 (34.36%), no English 9.93%; "
+         stderr=b"caesar: uncertain guess: shift 22 (40.97%, en) or 9 (28.89%, en), no language 22.26%; "
                 b"'caesar --guess --rank' shows every shift\n", args=("-g",)),
+    # Seven languages, each named on its line of the ranking.
+    Case("rank a French text: its language on each line", rot(FRENCH, 7),
+         b" 7  100.00%  fr  " + FRENCH[:60].replace(b"\n", b"\\n") + b"\n", args=("-g", "--rank"), prefix=True,
+         lines=26),
+    Case("guess a German text with its letters outside ASCII", rot(GERMAN, 20), GERMAN, args=("-g",)),
+    Case("guess French only", rot(FRENCH, 11), FRENCH, args=("-g", "-l", "fr")),
+    Case("guess among French and German", rot(GERMAN, 3), GERMAN, args=("--guess", "--language=fr,de")),
+    usage("an unknown language", ("-g", "-l", "fr,xx"),
+          b"unknown language 'xx': the languages are en fr de es it pt nl"),
+    usage("--language without --guess", ("-l", "fr", "3"), b"--language goes with --guess"),
     # Each FILE is a text of its own, with a shift of its own.
     Case("guess files with different shifts", b"", b"Call me Ishmael.\nSome years ago\n", args=("-g", "a", "b"),
          files={"a": rot(b"Call me Ishmael.\n", 5), "b": rot(b"Some years ago\n", 18)}),
     Case("rank several files, each under its name", b"\t\n", b"==> a <==\n"
-         + b"".join(b"%2d    1.92%%  1\n" % n for n in range(26)) + b"\n==> standard input <==\n"
-         + b"".join(b"%2d    1.92%%  \\t\\n\n" % n for n in range(26)), 1,
+         + b"".join(b"%2d    1.92%%  en  1\n" % n for n in range(26)) + b"\n==> standard input <==\n"
+         + b"".join(b"%2d    1.92%%  en  \\t\\n\n" % n for n in range(26)), 1,
          b"caesar: cannot read 'missing': No such file or directory\n", args=("-g", "--rank", "a", "missing", "-"),
          files={"a": b"1"}),
     Case("rank a text longer than one read: 26 lines", rot(LONG_TEXT, 9),
-         b" 9  100.00%  It was the best of times, it was the worst of times; it was ", args=("-g", "--rank"),
+         b" 9  100.00%  en  It was the best of times, it was the worst of times; it was ", args=("-g", "--rank"),
          prefix=True, lines=26),
     Case("guess a text of exactly the sample's letters", rot(SAMPLE_TEXT, 7), SAMPLE_TEXT, args=("-g",)),
     Case("guess a text of the sample's letters and one more", rot(SAMPLE_TEXT + b"a", 7), SAMPLE_TEXT + b"a",

@@ -68,11 +68,15 @@ const std::vector<Row> rows = {
     runs({"a", "--guess", "b"}, Form::guess, 0, {"a", "b"}),
     runs({"-g", "--rank", "present"}, Form::rank, 0, {"present"}),
     runs({"--guess", "7"}, Form::guess, 0, {"7"}),
+    runs({"-g", "-l", "fr,de", "present"}, Form::guess, 0, {"present"}),
     fails({"-g", "3"}, "--guess finds the shift itself: '3' is no file; to decrypt with a known "
                        "shift, use 'caesar -d 3'"),
     fails({"-g", "present", "-5"}, "--guess finds the shift itself: '-5' is no file; to decrypt "
                                    "with a known shift, use 'caesar -d -5'"),
     fails({"--rank"}, "--rank goes with --guess"),
+    fails({"-l", "fr", "3"}, "--language goes with --guess"),
+    fails({"-g", "--language=fr,xx"}, "unknown language 'xx': the languages are en fr de es it pt nl"),
+    fails({"-g", "-l"}, "-l needs a LIST, as in -l fr,de"),
     fails({"-g", "-d"}, "--guess finds the shift itself: it takes no --decrypt"),
     // Mistakes, each named.
     fails({"-d"}, "missing shift: give a whole number, as in 'caesar 3 FILE'"),

@@ -50,6 +50,50 @@ TEST(RankShifts, FindsTheShiftInEveryForm)
     }
 }
 
+// A telling sentence and a telling word in each language, under several
+// shifts: the shift, and the language named on the top line.
+TEST(RankShifts, FindsTheShiftAndTheLanguage)
+{
+    struct Text {
+        std::string_view code;
+        std::string_view sentence;
+        std::string_view word;
+    };
+    const std::vector<Text> texts = {
+        {"en", "The weather was fine, so we walked to the harbour.", "yesterday"},
+        {"fr", "Le temps était beau, alors nous sommes allés au port.", "aujourd'hui"},
+        {"de", "Das Wetter war schön, also gingen wir zum Hafen.", "Wetterbericht"},
+        {"es", "El tiempo era bueno, así que fuimos andando al puerto.", "mañana"},
+        {"it", "Il tempo era bello, così siamo andati al porto.", "settimana"},
+        {"pt", "O tempo estava bom, então fomos andando até o porto.", "obrigado"},
+        {"nl", "Het weer was mooi, dus liepen we naar de haven.", "vrijdag"},
+    };
+    for (const Text& t : texts) {
+        for (const int shift : {1, 9, 17, 25}) {
+            const auto ranked = rank_shifts(encrypt(t.sentence, shift));
+            EXPECT_EQ(ranked.front().shift, shift) << t.sentence;
+            EXPECT_EQ(ranked.front().language->code, t.code) << t.sentence;
+            EXPECT_GT(ranked.front().chance, caesar::sure_chance) << t.sentence;
+            EXPECT_EQ(rank_shifts(encrypt(t.word, shift)).front().shift, shift) << t.word;
+        }
+    }
+}
+
+// -l limits the languages: only those are weighed and named.
+TEST(RankShifts, WeighsOnlyTheLanguagesGiven)
+{
+    const std::string french = encrypt("Le chat dort sur la table de la cuisine.", 4);
+    const std::array<const caesar::model::Language*, 1> english{&caesar::model::en};
+    const std::array<const caesar::model::Language*, 2> french_and_german{&caesar::model::fr,
+                                                                          &caesar::model::de};
+    const auto as_english = rank_shifts(french, english);
+    EXPECT_EQ(as_english.front().language, &caesar::model::en);
+    EXPECT_LT(total(as_english), total(rank_shifts(french))); // French is not English
+    const auto ranked = rank_shifts(french, french_and_german);
+    EXPECT_EQ(ranked.front().shift, 4);
+    EXPECT_EQ(ranked.front().language, &caesar::model::fr);
+}
+
 // A word whose rotations are words too: the guess may pick either, and
 // must not be sure.
 TEST(RankShifts, IsUnsureOfAmbiguousWords)

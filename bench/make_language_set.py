@@ -1,0 +1,85 @@
+#!/usr/bin/env python3
+"""Makes bench/language-set.txt: held-out text in each language that
+caesar --guess knows, on which it is measured, with the shift that each
+case is encrypted with. Its source is the GNOME help pages of Debian's
+gnome-user-docs (apt-get install --no-install-recommends gnome-user-docs;
+CC BY-SA 3.0), which no table was made from: /usr/share/help/<lang>/
+gnome-help, with C for English and pt_BR for Portuguese. A paragraph that
+a translation left in English (one that holds the English paragraph's
+exact words, or two of the common English words below) is not taken as
+that language.
+
+usage: bench/make_language_set.py
+
+Each line is: language, class, shift (1 to 25), the plain text; separated
+by tabs. Classes: word (one word of 4 to 12 letters), 20 and 50 (a snippet
+from the start of a word to its 20th or 50th letter, even mid-word,
+punctuation kept, white space one space). Letters outside ASCII count as
+letters, and stay as they are under every shift.
+"""
+
+import glob
+import os
+import random
+import re
+import xml.etree.ElementTree as ElementTree
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+PER_CLASS = 1000
+# Words common in English and in none of the other languages.
+ENGLISH = {"the", "and", "to", "you", "your", "with", "for", "this", "that", "are", "can", "will", "when", "from",
+           "which", "by", "if", "not"}
+FOLDERS = {"en": "C", "fr": "fr", "de": "de", "es": "es", "it": "it", "pt": "pt_BR", "nl": "nl"}
+
+
+def paragraphs(folder):
+    found = []
+    for path in sorted(glob.glob(f"/usr/share/help/{folder}/gnome-help/*.page")):
+        try:
+            tree = ElementTree.parse(path)
+        except ElementTree.ParseError:
+            continue
+        for element in tree.iter():
+            if element.tag.rsplit("}", 1)[-1] in ("p", "title", "item"):
+                text = re.sub(r"\s+", " ", "".join(element.itertext())).strip()
+                if text:
+                    found.append(text)
+    return found
+
+
+def snippet(rng, text, starts, size):
+    """From the start of a word to its size-th letter."""
+    while True:
+        i = j = rng.choice(starts)
+        letters = 0
+        while letters < size and j < len(text):
+            letters += text[j].isalpha()
+            j += 1
+        if letters == size:
+            return text[i:j]
+
+
+def main():
+    english = set(paragraphs("C"))
+    rng = random.Random(2026)
+    lines = []
+    for code, folder in FOLDERS.items():
+        found = paragraphs(folder)
+        if code != "en":
+            found = [p for p in found if p not in english and
+                     sum(w in ENGLISH for w in re.findall(r"\w+", p.lower())) < 2]
+        text = " ".join(found)
+        words = [w for w in re.findall(r"[^\W\d_]+", text) if 4 <= len(w) <= 12]
+        starts = [m.start() for m in re.finditer(r"(?<!\w)[^\W\d_]", text)]
+        for _ in range(PER_CLASS):
+            lines.append((code, "word", rng.choice(words)))
+        for size in (20, 50):
+            for _ in range(PER_CLASS):
+                lines.append((code, str(size), snippet(rng, text, starts, size)))
+    with open(os.path.join(ROOT, "bench", "language-set.txt"), "w", encoding="utf-8") as f:
+        for code, cls, plain in lines:
+            f.write(f"{code}\t{cls}\t{rng.randrange(1, 26)}\t{plain}\n")
+
+
+if __name__ == "__main__":
+    main()

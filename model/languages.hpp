@@ -1,0 +1,65 @@
+// The statistics of each language that the guess knows, compiled in as
+// constant data: nothing is read or built at run time. Made by
+// model/languages.py, which says where they come from, every language the
+// same way.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace caesar::model {
+
+// Every probability is kept as a cost, round(-16 * ln P), at most 255.
+constexpr double cost_unit = 16;
+// Four-letter costs come in steps of this many sixteenths, two to a byte.
+constexpr unsigned quadgram_step = 12;
+// A listed word of class 'A' + k costs best_word_cost + k * word_class_cost.
+constexpr double word_class_cost = 0.5;
+// The letters outside ASCII that count as evidence of a language.
+constexpr char32_t first_accent = 0xC0;
+constexpr std::size_t accent_count = 0xC0;
+// The symbol of such a letter among the symbols of text in words.
+constexpr std::uint8_t accent_symbol = 27;
+
+struct Language {
+    std::string_view code; // "en"
+    std::string_view name; // "English"
+    // Text in words: symbols 0 for any run of non-letters, 1 to 26 for a
+    // to z, accent_symbol for a letter outside ASCII. The cost of c after
+    // a b, at (a * 28 + b) * 28 + c.
+    const std::array<std::uint8_t, std::size_t{28} * 28 * 28>& boundary_trigram;
+    // Text as ASCII letters alone, 0 to 25: the cost of a letter after the
+    // one, two or three before it, at ((a * 26 + b) * 26 + c) * 26 + d and
+    // the like; the last packed, index i in the low half of byte i / 2
+    // when i is even, else in the high half.
+    const std::array<std::uint8_t, 26>& letter_unigram;
+    const std::array<std::uint8_t, std::size_t{26} * 26>& letter_bigram;
+    const std::array<std::uint8_t, std::size_t{26} * 26 * 26>& letter_trigram;
+    const std::array<std::uint8_t, std::size_t{26} * 26 * 26 * 26 / 2>& letter_quadgram;
+    // The cost of each letter from first_accent among the letters outside
+    // ASCII, and -ln of how often a letter is one of them, or is not.
+    const std::array<std::uint8_t, accent_count>& accents;
+    double accented_cost;
+    double plain_cost;
+    // Words of two letters or more, in lower case, with { for a letter
+    // outside ASCII: at a * 27 + b those that start with a b (0 to 26
+    // each, { being 26), sorted, each followed by its class, a capital
+    // letter.
+    const std::array<std::string_view, std::size_t{27} * 27>& words_by_start;
+    double best_word_cost;
+};
+
+extern const Language en;
+extern const Language fr;
+extern const Language de;
+extern const Language es;
+extern const Language it;
+extern const Language pt;
+extern const Language nl;
+
+// Every language, in the order that their codes are listed.
+inline const std::array<const Language*, 7> all = {&en, &fr, &de, &es, &it, &pt, &nl};
+
+} // namespace caesar::model

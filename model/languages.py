@@ -1,0 +1,321 @@
+#!/usr/bin/env python3
+"""Makes model/<code>.cpp for each language that caesar --guess knows: its
+statistics, from text that Debian ships as data, every language the same
+way.
+
+usage: model/languages.py [--check] [--only CODE]
+
+Sources, by language (apt-get install --no-install-recommends the packages
+named; each package's copyright file has its licence; only counts are
+kept, never the texts):
+  en  fortunes, fortunes-min (BSD-style); manpages, manpages-dev (the Linux
+      man-pages licences); wamerican, wbritish (SCOWL, permissive)
+  fr  manpages-fr (GPL-3+); wfrench (GPL-2+)
+  de  manpages-de (GPL-3+); fortunes-de (GPL-2+); wngerman (GPL-2+)
+  es  manpages-es (GPL-3+); fortunes-es (GPL-2+); wspanish (public domain)
+  it  manpages-it (GPL-3+); fortunes-it (public domain); witalian (GPL-3+)
+  pt  manpages-pt-br (GPL-3+); fortunes-br (GPL-2+); wbrazilian (GPL-3+),
+      wportuguese (GPL-2+, LGPL-2.1+ or MPL-1.1)
+  nl  manpages-nl (GPL-3+); wdutch (OpenTaal: BSD or CC BY 3.0)
+The quotations and manual pages are those files that the packages list,
+the manual pages with their roff markup stripped.
+
+What is made for each language (every probability as a cost,
+round(-16 * ln P), at most 255):
+  boundary_trigram  P(c | a b) over 28 symbols, 0 for any run of
+                    non-letters (a word boundary), 1 to 26 for a to z of
+                    either case, and 27 for any letter outside ASCII (of
+                    U+00C0 to U+017F), which no shift moves; for text
+                    written in words.
+  letter_ngram      P(d | a b c) over the ASCII letters alone, everything
+                    else dropped, as text is when written without spaces;
+                    and the orders below it for a text's first letters.
+                    The four-letter costs are kept in sixteen steps of
+                    0.75 nats, two to a byte.
+  words             the words of the lists that the texts use, each with
+                    the cost of its frequency in the texts, in classes of
+                    0.5 nats; a letter outside ASCII is spelt {.
+  accents           the cost of each letter outside ASCII (U+00C0 to
+                    U+017F) among such letters, and the costs of a letter
+                    being one of them, or not.
+Smoothing: add-k over the symbols that may follow (k below). --check
+compares what it would write with the files and exits 1 if they differ.
+"""
+
+import argparse
+import collections
+import gzip
+import math
+import os
+import re
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+MODEL = os.path.join(ROOT, "model")
+TRIGRAM_K = 0.1
+LETTER_K = 0.05
+ACCENT_K = 0.5
+COST_UNIT = 16  # costs in sixteenths of a nat
+QUADGRAM_STEP = 12  # the four-letter costs in steps of 12 sixteenths
+WORD_CLASS = 0.5  # nats per word-frequency class: 'A' is the most frequent
+WORD_CLASSES = 26
+MIN_WORD_COUNT = 2  # a listed word seen fewer times in the texts is left out
+FORTUNES = r"/usr/share/games/fortunes/[^/]+$"
+FORTUNES_IN = r"/usr/share/games/fortunes/{}/[^/]+$"
+PICTURES = ("art", "ascii-art", "asciiart", "banner")  # not text
+
+LANGUAGES = {
+    "en": ("English", [("fortunes", FORTUNES), ("fortunes-min", FORTUNES)],
+           [("manpages", r"/usr/share/man/man\d/"), ("manpages-dev", r"/usr/share/man/man\d/")],
+           ["american-english", "british-english"]),
+    "fr": ("French", [], [("manpages-fr", r"/usr/share/man/fr/man\d/")], ["french"]),
+    "de": ("German", [("fortunes-de", FORTUNES_IN.format("de"))], [("manpages-de", r"/usr/share/man/de/man\d/")],
+           ["ngerman"]),
+    "es": ("Spanish", [("fortunes-es", FORTUNES_IN.format("es"))], [("manpages-es", r"/usr/share/man/es/man\d/")],
+           ["spanish"]),
+    "it": ("Italian", [("fortunes-it", FORTUNES_IN.format("it"))], [("manpages-it", r"/usr/share/man/it/man\d/")],
+           ["italian"]),
+    "pt": ("Portuguese", [("fortunes-br", FORTUNES)],
+           [("manpages-pt-br", r"/usr/share/man/pt_BR/man\d/")], ["brazilian", "portuguese"]),
+    "nl": ("Dutch", [], [("manpages-nl", r"/usr/share/man/nl/man\d/")], ["dutch"]),
+}
+# Letters outside ASCII that the languages use, in lower case.
+ACCENTS = range(0xC0, 0x180)
+
+
+def package_files(package, pattern):
+    """The regular files that a Debian package installed, whose paths
+    match pattern, in order: what other packages put beside them is not
+    read."""
+    with open(f"/var/lib/dpkg/info/{package}.list") as f:
+        paths = sorted(line.strip() for line in f)
+    return [p for p in paths if re.match(pattern, p) and os.path.isfile(p) and not os.path.islink(p)]
+
+
+def fortunes(sources):
+    for package, pattern in sources:
+        # The quotations only: no indexes (.dat), links (.u8) or pictures.
+        for path in package_files(package, pattern):
+            name = os.path.basename(path)
+            if not name.endswith((".dat", ".u8")) and name not in PICTURES:
+                with open(path, "rb") as f:
+                    yield f.read()
+
+
+ESCAPE = re.compile(rb"\\(?:f(?:\[[^]]*\]|\(..|.)|\((..)|\*(?:\(..|\[[^]]*\]|.)|s[-+]?\d|[-e&|^%:])")
+REQUEST = re.compile(rb"^[.'][ \t]*[A-Za-z]{1,3}\b[ \t]*")
+
+
+def manual_text(roff):
+    """The words of a manual page: requests and escapes dropped, their
+    arguments kept."""
+    out = []
+    for line in roff.split(b"\n"):
+        if line.startswith((b'.\\"', b"'\\\"", b'.\\}')) or line in (b".", b"'"):
+            continue
+        line = REQUEST.sub(b"", line)
+        out.append(ESCAPE.sub(b" ", line).replace(b'"', b" "))
+    return b"\n".join(out)
+
+
+def manuals(sources):
+    for package, pattern in sources:
+        for path in package_files(package, pattern):
+            with gzip.open(path) as f:
+                yield manual_text(f.read())
+
+
+ACCENT = 27  # the symbol of a letter outside ASCII, which no shift moves
+SYMBOLS = 28
+
+
+def symbols(text):
+    """0 for each run of non-letters, 1 to 26 for an ASCII letter of either
+    case, ACCENT for a letter of ACCENTS (two bytes in UTF-8)."""
+    out = [0]
+    i = 0
+    while i < len(text):
+        b = text[i]
+        c = b | 0x20
+        if 0x61 <= c <= 0x7A:
+            out.append(c - 0x60)
+        elif 0xC3 <= b <= 0xC5 and i + 1 < len(text) and text[i + 1] & 0xC0 == 0x80 and \
+                ((b & 0x1F) << 6 | text[i + 1] & 0x3F) >= ACCENTS.start:
+            out.append(ACCENT)
+            i += 1
+        elif out[-1] != 0:
+            out.append(0)
+        i += 1
+    if out[-1] != 0:
+        out.append(0)
+    return out
+
+
+def spelt(s):
+    """A run of letter symbols as a word is listed: a to z, and { for a
+    letter outside ASCII."""
+    return bytes(0x60 + c if c != ACCENT else 0x7B for c in s)
+
+
+def cost(p):
+    return min(255, round(-COST_UNIT * math.log(p)))
+
+
+def conditional_costs(counts, context_count, alphabet, k):
+    """Costs of P(next | context) for each context, add-k smoothed."""
+    costs = []
+    for context in range(context_count):
+        row = counts[context * alphabet:(context + 1) * alphabet]
+        total = sum(row) + k * alphabet
+        costs += [cost((n + k) / total) for n in row]
+    return costs
+
+
+def tables(texts):
+    trigram = [0] * SYMBOLS ** 3
+    letter = [[0] * 26 ** n for n in range(1, 5)]
+    words = collections.Counter()
+    accents = collections.Counter()
+    letters_seen = [0]
+    for text in texts:
+        s = symbols(text)
+        for i in range(len(s) - 2):
+            trigram[(s[i] * SYMBOLS + s[i + 1]) * SYMBOLS + s[i + 2]] += 1
+        letters = [c - 1 for c in s if c and c != ACCENT]
+        for order in range(1, 5):
+            counts = letter[order - 1]
+            for i in range(len(letters) - order + 1):
+                index = 0
+                for c in letters[i:i + order]:
+                    index = index * 26 + c
+                counts[index] += 1
+        run = []
+        for c in s:
+            if c:
+                run.append(c)
+            elif run:
+                words[spelt(run)] += 1
+                run = []
+        decoded = text.decode("utf-8", "replace")
+        accents.update(c for c in decoded if ord(c) in ACCENTS)
+        letters_seen[0] += len(letters)
+    letter_costs = [conditional_costs(letter[n], 26 ** n, 26, LETTER_K) for n in range(4)]
+    return conditional_costs(trigram, SYMBOLS ** 2, SYMBOLS, TRIGRAM_K), letter_costs, words, accents, \
+        letters_seen[0]
+
+
+def listed_words(lists):
+    """The words of the lists, spelt as the texts' words are."""
+    found = set()
+    for name in lists:
+        with open(os.path.join("/usr/share/dict", name), "rb") as f:
+            for line in f:
+                run = []
+                for c in symbols(line.strip()):
+                    if c:
+                        run.append(c)
+                    elif len(run) >= 2:
+                        found.add(spelt(run))
+                        run = []
+                    else:
+                        run = []
+    return found
+
+
+def word_classes(counts, listed):
+    """Each listed word that the texts use often enough, with its class:
+    the cost of its frequency among all words of the texts, in steps of
+    WORD_CLASS nats, 0 for the most frequent."""
+    total = sum(counts.values())
+    kept = {w: n for w, n in counts.items() if w in listed and n >= MIN_WORD_COUNT}
+    best = min(-math.log(n / total) for n in kept.values())
+    return {w: min(WORD_CLASSES - 1, round((-math.log(n / total) - best) / WORD_CLASS)) for w, n in kept.items()}, \
+        best
+
+
+def accent_costs(counts):
+    """The cost of each letter of ACCENTS among the letters outside ASCII."""
+    total = sum(counts.values()) + ACCENT_K * len(ACCENTS)
+    return [cost((counts[chr(c)] + ACCENT_K) / total) for c in ACCENTS]
+
+
+def render(code):
+    name, fortune_sources, manual_sources, lists = LANGUAGES[code]
+    texts = list(fortunes(fortune_sources)) + list(manuals(manual_sources))
+    trigram, letters, counts, accents, ascii_letters = tables(texts)
+    # How often a letter is one outside ASCII.
+    rate = (sum(accents.values()) + 1) / (sum(accents.values()) + ascii_letters + 2)
+    classes, best = word_classes(counts, listed_words(lists))
+    # Two four-letter costs to a byte, the first in the low half.
+    steps = [min(15, round(c / QUADGRAM_STEP)) for c in letters[3]]
+    packed = [steps[i] | steps[i + 1] << 4 for i in range(0, len(steps), 2)]
+    out = [f"// Generated by model/languages.py from Debian's packages; do not edit. See",
+           "// that script for the sources and their licences.",
+           '#include "languages.hpp"', "", "// Laid out by the script, not by clang-format.", "// clang-format off",
+           "namespace caesar::model {", "namespace {", ""]
+
+    def array(array_name, values):
+        out.append(f"const std::array<std::uint8_t, {len(values)}> {array_name} = {{")
+        for i in range(0, len(values), 24):
+            out.append("    " + ",".join(str(v) for v in values[i:i + 24]) + ",")
+        out.append("};")
+        out.append("")
+
+    array("boundary_trigram", trigram)
+    for n, table in enumerate(("letter_unigram", "letter_bigram", "letter_trigram")):
+        array(table, letters[n])
+    array("letter_quadgram", packed)
+    array("accents", accent_costs(accents))
+    # The words in 676 lists, one for each two-letter start, so that a
+    # look-up searches only its own and no literal is too long for a
+    # compiler; each word is followed by its class as a capital letter.
+    buckets = [[] for _ in range(27 * 27)]
+    for w in sorted(classes):
+        if len(w) >= 2:
+            buckets[(w[0] - 97) * 27 + w[1] - 97].append(w.decode() + chr(65 + classes[w]))
+    out.append(f"const std::array<std::string_view, {len(buckets)}> words_by_start = {{")
+    for bucket in buckets:
+        line = ""
+        pieces = []
+        for w in bucket:
+            if len(line) + len(w) > 96:
+                pieces.append(line)
+                line = ""
+            line += w
+        pieces.append(line)
+        out += [f'    "{p}"' for p in pieces[:-1]] + [f'    "{pieces[-1]}",']
+    out += ["};", "", "} // namespace", "",
+            f"extern const Language {code}{{",
+            f'    "{code}", "{name}", boundary_trigram, letter_unigram, letter_bigram, letter_trigram,',
+            f"    letter_quadgram, accents, {-math.log(rate):.6f}, {-math.log(1 - rate):.6f}, words_by_start,",
+            f"    {best:.6f},",
+            "};", "", "} // namespace caesar::model", ""]
+    return "\n".join(out)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--check", action="store_true", help="compare with the files instead of writing them")
+    parser.add_argument("--only", choices=sorted(LANGUAGES), help="one language only")
+    args = parser.parse_args()
+    differ = []
+    for code in [args.only] if args.only else LANGUAGES:
+        path = os.path.join(MODEL, f"{code}.cpp")
+        text = render(code)
+        if args.check:
+            with open(path, encoding="utf-8") as f:
+                if f.read() != text:
+                    differ.append(path)
+        else:
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text)
+    if args.check:
+        for path in differ:
+            print(f"languages.py: {path} differs from what its sources make; run model/languages.py")
+        if not differ:
+            print("languages.py: every language's tables are what their sources make")
+    return 1 if differ else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
