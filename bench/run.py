@@ -22,6 +22,8 @@ It fails only if caesar's output is wrong; a missed figure is reported.
 """
 
 import argparse
+import gzip
+import json
 import math
 import os
 import re
@@ -50,6 +52,45 @@ def build():
     ref = os.path.join(BUILD, "scanf_ref")
     sh("cc", "-O2", "-o", ref, os.path.join(ROOT, "bench", "scanf_ref.c"))
     return ref
+
+
+PAGE = os.path.join(ROOT, "build", "web", "caesar.html")
+
+
+def web_rows(native_rate, loads):
+    """The page: its size, and what web_bench.py measures in headless
+    Chromium; none where the browser or the wasm toolchain is missing."""
+    try:
+        sh("cmake", "--preset", "web", cwd=ROOT, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        sh("cmake", "--build", "--preset", "web", cwd=ROOT, stdout=subprocess.DEVNULL)
+    except subprocess.CalledProcessError:
+        print("bench: the web page does not build here; no page rows")
+        return []
+    with open(PAGE, "rb") as f:
+        page = f.read()
+    zipped = len(gzip.compress(page, 9))
+    if not os.path.exists("/usr/bin/chromium"):
+        print("bench: no chromium; the page's sizes only")
+        figures = {}
+    else:
+        out = subprocess.run(["/usr/bin/python3", os.path.join(ROOT, "bench", "web_bench.py"), PAGE, "--loads",
+                              str(loads)], capture_output=True, text=True, check=True).stdout
+        figures = json.loads(out)
+    rows = [("page size, whole file", f"{len(page) / MiB:.2f} MiB", "4 MiB", len(page) <= 4 * MiB),
+            ("page size, gzip -9", f"{zipped / MiB:.2f} MiB", "2 MiB", zipped <= 2 * MiB)]
+    if figures:
+        rows += [
+            ("page ready: load event to guess usable (median of loads)", f"{figures['ready_after_load_ms']:.0f} ms "
+             f"({figures['ready_ms']:.0f} ms from navigation)", "300 ms", figures["ready_after_load_ms"] <= 300),
+            (f"{figures['file_bytes'] / MiB:.0f} MiB file opened: shifted, ready to save",
+             f"{figures['file_shift_ms']:.0f} ms", "1 s", figures["file_shift_ms"] <= 1000),
+            (f"{figures['file_bytes'] / MiB:.0f} MiB file: guessed and decrypted, ready to save",
+             f"{figures['file_guess_ms']:.0f} ms", "1 s", figures["file_guess_ms"] <= 1000),
+            ("letter shift, WebAssembly against native, 1 MiB buffer",
+             f"{figures['wasm_bytes_per_second'] / 2 ** 30:.2f} GiB/s against {native_rate / 2 ** 30:.2f} GiB/s: "
+             f"{native_rate / figures['wasm_bytes_per_second']:.2f}x the time", "2x",
+             native_rate / figures["wasm_bytes_per_second"] <= 2)]
+    return rows
 
 
 def write_repeated(f, block, size):
@@ -363,6 +404,8 @@ def main():
     # the code measured here is caesar's, built for release.
     print("".join(line for line in p.stdout.splitlines(keepends=True)
                   if not line.startswith("***WARNING*** Library was built as DEBUG")), end="")
+    native_rate = float(re.search(r"shift_word/1048576 .*bytes_per_second=([\d.]+)G/s", p.stdout).group(1)) * 2 ** 30
+    page_table = web_rows(native_rate, 3 if args.quick else 11)
 
     start_ours, start_ref = instructions([CAESAR], b"Khoor"), instructions([ref], b"Hello")
     path = make_word(os.path.join(BUILD, f"word-{big}"), big)
@@ -511,8 +554,10 @@ def main():
                                 f"{language_loss:.4f} | | |")
     sizes_table = ["| word size | caesar | tr |", "|---|---|---|"] + [
         f"| {size // KiB:,} KiB | {ours * 1000:.2f} ms | {theirs * 1000:.2f} ms |" for size, ours, theirs in rows]
+    web_table = ["| the web page | measured | target | |", "|---|---|---|---|"] + [
+        f"| {name} | {measured} | <= {target} | {verdict(ok)} |" for name, measured, target, ok in page_table]
     report = "\n\n".join("\n".join(t) for t in (table, alphabet_table, guess_table, calibration, language_table,
-                                                  language_calibration, sizes_table)) + "\n"
+                                                  language_calibration, web_table, sizes_table)) + "\n"
     with open(os.path.join(args.out, "report.md"), "w") as f:
         f.write(report)
     print()

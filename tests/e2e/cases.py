@@ -107,7 +107,7 @@ NO_SHIFT = b"no shift: expected a whole number after the word, as in 'Hello 3'"
 BAD_SHIFT = b"bad shift: expected a whole number after the word, as in 'Hello 3'"
 PHRASE = BAD_SHIFT + b"; for a phrase or a text, give the shift as an argument: caesar 3"
 HINT = b"caesar: waiting for a word and a shift, as in 'Hello 3' ('caesar --help' shows the rest)\n"
-VERSION = b"caesar 1.6.0\n"
+VERSION = b"caesar 1.7.0\n"
 HELP_START = b"usage: caesar [-d] [-a SET]... [--digits] SHIFT [FILE...]\n"
 
 # Every byte but white space, so every byte can stand in a word.
