@@ -24,11 +24,11 @@ namespace {
 constexpr std::size_t block_size = std::size_t{128} << 10;
 
 // The last ranking, for the page to read: per line the shift, the chance,
-// and the language's index in model::all.
+// and the language's index in model::all. Only the page reads them.
 struct Line {
     std::int32_t shift;
     std::int32_t language;
-    double chance;
+    double chance; // cppcheck-suppress unusedStructMember
 };
 std::array<Line, 26> ranking{};
 
@@ -40,7 +40,8 @@ extern "C" {
 // message that comes before an abort; these stand in for the system calls
 // they would import, so that the module imports nothing. Each says that
 // there is no such file (8, EBADF).
-std::int32_t __imported_wasi_snapshot_preview1_fd_write(std::int32_t, std::int32_t, std::int32_t, std::int32_t)
+std::int32_t __imported_wasi_snapshot_preview1_fd_write(std::int32_t, std::int32_t, std::int32_t,
+                                                        std::int32_t)
 {
     return 8;
 }
@@ -118,7 +119,8 @@ std::int32_t __imported_wasi_snapshot_preview1_fd_seek(std::int32_t, std::int64_
 }
 
 // The count of each letter a to z, either case, in the text, into counts.
-[[clang::export_name("caesar_count_letters")]] void caesar_count_letters(const char* text, std::size_t size, std::uint32_t* counts)
+[[clang::export_name("caesar_count_letters")]] void caesar_count_letters(const char* text, std::size_t size,
+                                                                         std::uint32_t* counts)
 {
     std::fill_n(counts, 26, 0);
     for (std::size_t i = 0; i < size; ++i) {
