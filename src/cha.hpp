@@ -44,6 +44,10 @@ constexpr char cha(char x, int n) noexcept
     return static_cast<char>(rotate(static_cast<unsigned char>(x), static_cast<unsigned char>(rotation(n))));
 }
 
+// How much one read asks for: the command line reads in blocks of this
+// size, and the page takes its guess's sample as the command line would.
+constexpr std::size_t block_size = std::size_t{128} << 10;
+
 // Encrypts every byte of word in place; r is a rotation from 0 to 25.
 void shift_word(std::span<char> word, int r) noexcept;
 

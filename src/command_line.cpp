@@ -208,16 +208,6 @@ Command text_command(const Options& o)
     return c;
 }
 
-// a-z or A-Z, the alphabets when no other is given.
-Alphabet letters(char first)
-{
-    Alphabet a;
-    for (char c = first; c != first + 26; ++c) {
-        a.push_back(static_cast<char32_t>(c));
-    }
-    return a;
-}
-
 } // namespace
 
 Command parse_command_line(int argc, char** argv, Exists exists)
@@ -231,7 +221,8 @@ Command parse_command_line(int argc, char** argv, Exists exists)
     }
     if (o.digits) {
         if (o.alphabets.empty()) {
-            o.alphabets = {letters('a'), letters('A')};
+            o.alphabets = {parse_set("a-z").chars,
+                           parse_set("A-Z").chars}; // the letters, as without --digits
         }
         o.alphabets.push_back(parse_set("0-9").chars);
     }

@@ -2,6 +2,7 @@
 // space, then a whole number with an optional sign.
 #pragma once
 
+#include "cha.hpp"
 #include "error.hpp"
 
 #include <cstddef>
@@ -9,9 +10,6 @@
 #include <functional>
 
 namespace caesar {
-
-// How much one read asks for.
-constexpr std::size_t block_size = std::size_t{128} << 10;
 
 // Fills up to size bytes of buf with what the input has now; 0 at its end.
 using ReadFn = std::function<std::size_t(char* buf, std::size_t size)>;

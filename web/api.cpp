@@ -19,10 +19,6 @@
 
 namespace {
 
-// What the command line reads at a time, so that a guess here takes the
-// very sample that caesar --guess takes from a file.
-constexpr std::size_t block_size = std::size_t{128} << 10;
-
 // The last ranking, for the page to read: per line the shift, the chance,
 // and the language's index in model::all. Only the page reads them.
 struct Line {
@@ -84,7 +80,8 @@ std::int32_t __imported_wasi_snapshot_preview1_fd_seek(std::int32_t, std::int64_
 [[clang::export_name("caesar_rank")]] void caesar_rank(const char* text, std::size_t size)
 {
     std::string sample;
-    std::string block(block_size, '\0');
+    // Read as the command line reads a file, so that the sample is the same.
+    std::string block(caesar::block_size, '\0');
     std::size_t at = 0;
     const auto read = [&](char* buf, std::size_t n) {
         const std::size_t got = std::min(n, size - at);
