@@ -78,6 +78,19 @@ void encode(char32_t c, std::string& out)
     }
 }
 
+// Appends the image of the character c, whose bytes are these: the
+// character it moves to, or the bytes as they are.
+void turn(const std::vector<std::pair<char32_t, char32_t>>& moves, char32_t c, std::string_view bytes,
+          std::string& out)
+{
+    const auto at = std::lower_bound(moves.begin(), moves.end(), std::pair<char32_t, char32_t>{c, 0});
+    if (at != moves.end() && at->first == c) {
+        encode(at->second, out);
+    } else {
+        out.append(bytes);
+    }
+}
+
 std::string shown(char32_t c)
 {
     std::string out = "'";
@@ -285,13 +298,8 @@ void Rotor::apply_ascii(std::span<char> bytes) const noexcept
 
 void Rotor::apply(std::string_view in, std::string& out)
 {
-    std::string joined;
-    if (!held_.empty()) {
-        joined = held_ + std::string(in);
-        held_.clear();
-        in = joined;
-    }
     out.reserve(out.size() + in.size());
+    in = complete_held(in, out);
     std::size_t i = 0;
     while (i < in.size()) {
         const auto b = static_cast<unsigned char>(in[i]);
@@ -309,14 +317,35 @@ void Rotor::apply(std::string_view in, std::string& out)
             out += in[i++];
             continue;
         }
-        const auto at = std::lower_bound(moves_.begin(), moves_.end(), std::pair<char32_t, char32_t>{d.c, 0});
-        if (at != moves_.end() && at->first == d.c) {
-            encode(at->second, out);
-        } else {
-            out.append(in.substr(i, d.size));
-        }
+        turn(moves_, d.c, in.substr(i, d.size), out);
         i += d.size;
     }
+}
+
+// The held start of a character, with the first bytes of in: a whole
+// character to turn, or bytes that are no UTF-8 to pass as they are (the
+// held ones past the first are then all continuation bytes, which no
+// character starts with), or still too few. Returns what is left of in.
+std::string_view Rotor::complete_held(std::string_view in, std::string& out)
+{
+    if (held_.empty()) {
+        return in;
+    }
+    const std::size_t had = held_.size();
+    held_.append(in.substr(0, 4 - had)); // a character has four bytes at most
+    const Decoded d = decode(held_);
+    if (d.incomplete) { // in was shorter still: all of it is held
+        return {};
+    }
+    std::string_view rest = in;
+    if (d.size == 0) {
+        out.append(held_, 0, had);
+    } else {
+        turn(moves_, d.c, std::string_view(held_).substr(0, d.size), out);
+        rest = in.substr(d.size - had);
+    }
+    held_.clear();
+    return rest;
 }
 
 void Rotor::finish(std::string& out)

@@ -51,6 +51,8 @@ public:
     void apply_ascii(std::span<char> bytes) const noexcept;
 
 private:
+    std::string_view complete_held(std::string_view in, std::string& out);
+
     // An alphabet that is one run of ASCII, such as a-z or !-~: turned by
     // arithmetic, which vectorises, rather than looked up byte by byte.
     struct Run {
