@@ -63,7 +63,7 @@ def only_letters(text):
 
 def main():
     text = licence_text()
-    rng = random.Random(2026)
+    rng = random.Random(2027)
     words = [w for w in re.findall(r"[A-Za-z]+", text)]
     long_words = [w for w in words if 4 <= len(w) <= 12]
     short_words = [w for w in words if len(w) == 3]
