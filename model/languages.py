@@ -14,11 +14,14 @@ kept, never the texts):
   de  manpages-de (GPL-3+); fortunes-de (GPL-2+); wngerman (GPL-2+)
   es  manpages-es (GPL-3+); fortunes-es (GPL-2+); wspanish (public domain)
   it  manpages-it (GPL-3+); fortunes-it (public domain); witalian (GPL-3+)
-  pt  manpages-pt-br (GPL-3+); fortunes-br (GPL-2+); wbrazilian (GPL-3+),
-      wportuguese (GPL-2+, LGPL-2.1+ or MPL-1.1)
+  pt  manpages-pt-br (GPL-3+); fortunes-br (GPL-2+); wbrazilian (GPL-3+): the
+      texts are Brazilian Portuguese, and so is the list
   nl  manpages-nl (GPL-3+); wdutch (OpenTaal: BSD or CC BY 3.0)
 The quotations and manual pages are those files that the packages list,
-the manual pages with their roff markup stripped.
+the manual pages with their roff markup stripped; in the languages other
+than English, a paragraph that a translation left in English is dropped.
+Each word of the lists also counts LIST_WEIGHT times, as a word of its
+own, in the symbol and letter statistics below.
 
 What is made for each language (every probability as a cost,
 round(-16 * ln P), at most 255):
@@ -32,9 +35,10 @@ round(-16 * ln P), at most 255):
                     and the orders below it for a text's first letters.
                     The four-letter costs are kept in sixteen steps of
                     0.75 nats, two to a byte.
-  words             the words of the lists that the texts use, each with
-                    the cost of its frequency in the texts, in classes of
-                    0.5 nats; a letter outside ASCII is spelt {.
+  words             the words of the lists (or such a word with s or es
+                    after it) that the texts use, each with the cost of
+                    its frequency in the texts, in classes of 0.5 nats; a
+                    letter outside ASCII is spelt {.
   accents           the cost of each letter outside ASCII (U+00C0 to
                     U+017F) among such letters, and the costs of a letter
                     being one of them, or not.
@@ -59,7 +63,9 @@ COST_UNIT = 16  # costs in sixteenths of a nat
 QUADGRAM_STEP = 12  # the four-letter costs in steps of 12 sixteenths
 WORD_CLASS = 0.5  # nats per word-frequency class: 'A' is the most frequent
 WORD_CLASSES = 26
-MIN_WORD_COUNT = 2  # a listed word seen fewer times in the texts is left out
+# Each listed word counts this much, as a word of its own, in the letter
+# statistics: for a language with few texts, most of what they show.
+LIST_WEIGHT = 0.3
 FORTUNES = r"/usr/share/games/fortunes/[^/]+$"
 FORTUNES_IN = r"/usr/share/games/fortunes/{}/[^/]+$"
 PICTURES = ("art", "ascii-art", "asciiart", "banner")  # not text
@@ -76,7 +82,7 @@ LANGUAGES = {
     "it": ("Italian", [("fortunes-it", FORTUNES_IN.format("it"))], [("manpages-it", r"/usr/share/man/it/man\d/")],
            ["italian"]),
     "pt": ("Portuguese", [("fortunes-br", FORTUNES)],
-           [("manpages-pt-br", r"/usr/share/man/pt_BR/man\d/")], ["brazilian", "portuguese"]),
+           [("manpages-pt-br", r"/usr/share/man/pt_BR/man\d/")], ["brazilian"]),
     "nl": ("Dutch", [], [("manpages-nl", r"/usr/share/man/nl/man\d/")], ["dutch"]),
 }
 # Letters outside ASCII that the languages use, in lower case.
@@ -116,6 +122,18 @@ def manual_text(roff):
         line = REQUEST.sub(b"", line)
         out.append(ESCAPE.sub(b" ", line).replace(b'"', b" "))
     return b"\n".join(out)
+
+
+# Words common in English and in none of the other languages.
+ENGLISH = {b"the", b"and", b"to", b"you", b"your", b"with", b"for", b"this", b"that", b"are", b"can", b"will",
+           b"when", b"from", b"which", b"by", b"if", b"not", b"is", b"of"}
+
+
+def not_english(text):
+    """A translation's text without the paragraphs that it left in
+    English, as translated manual pages often do."""
+    return b"\n\n".join(p for p in re.split(rb"\n[ \t]*\n", text)
+                         if sum(w in ENGLISH for w in re.findall(rb"[a-z]+", p.lower())) < 2)
 
 
 def manuals(sources):
@@ -171,7 +189,9 @@ def conditional_costs(counts, context_count, alphabet, k):
     return costs
 
 
-def tables(texts):
+def tables(texts, list_words):
+    """Counts of the symbols, letters, words and letters outside ASCII of
+    the texts, with list_words counted into the symbols and letters."""
     trigram = [0] * SYMBOLS ** 3
     letter = [[0] * 26 ** n for n in range(1, 5)]
     words = collections.Counter()
@@ -199,9 +219,21 @@ def tables(texts):
         decoded = text.decode("utf-8", "replace")
         accents.update(c for c in decoded if ord(c) in ACCENTS)
         letters_seen[0] += len(letters)
-    letter_costs = [conditional_costs(letter[n], 26 ** n, 26, LETTER_K) for n in range(4)]
-    return conditional_costs(trigram, SYMBOLS ** 2, SYMBOLS, TRIGRAM_K), letter_costs, words, accents, \
-        letters_seen[0]
+    # The listed words, each once, as words of their own: what the texts
+    # are too few to show of how the language spells.
+    for w in list_words:
+        s = [0] + [c - 0x60 if c != 0x7B else ACCENT for c in w] + [0]
+        for i in range(len(s) - 2):
+            trigram[(s[i] * SYMBOLS + s[i + 1]) * SYMBOLS + s[i + 2]] += LIST_WEIGHT
+        letters = [c - 1 for c in s if c and c != ACCENT]
+        for order in range(1, 5):
+            counts = letter[order - 1]
+            for i in range(len(letters) - order + 1):
+                index = 0
+                for c in letters[i:i + order]:
+                    index = index * 26 + c
+                counts[index] += LIST_WEIGHT
+    return trigram, letter, words, accents, letters_seen[0]
 
 
 def listed_words(lists):
@@ -222,12 +254,18 @@ def listed_words(lists):
     return found
 
 
+def plural_of_listed(w, listed):
+    """Whether w is a listed word with s or es after it: some lists, such
+    as Spanish's, give the singular alone."""
+    return w.endswith(b"s") and (w[:-1] in listed or (w.endswith(b"es") and w[:-2] in listed))
+
+
 def word_classes(counts, listed):
-    """Each listed word that the texts use often enough, with its class:
+    """Each listed word that the texts use, with its class:
     the cost of its frequency among all words of the texts, in steps of
     WORD_CLASS nats, 0 for the most frequent."""
     total = sum(counts.values())
-    kept = {w: n for w, n in counts.items() if w in listed and n >= MIN_WORD_COUNT}
+    kept = {w: n for w, n in counts.items() if w in listed or plural_of_listed(w, listed)}
     best = min(-math.log(n / total) for n in kept.values())
     return {w: min(WORD_CLASSES - 1, round((-math.log(n / total) - best) / WORD_CLASS)) for w, n in kept.items()}, \
         best
@@ -242,10 +280,15 @@ def accent_costs(counts):
 def render(code):
     name, fortune_sources, manual_sources, lists = LANGUAGES[code]
     texts = list(fortunes(fortune_sources)) + list(manuals(manual_sources))
-    trigram, letters, counts, accents, ascii_letters = tables(texts)
+    if code != "en":
+        texts = [not_english(t) for t in texts]
+    listed = listed_words(lists)
+    trigram_counts, letter_counts, counts, accents, ascii_letters = tables(texts, sorted(listed))
+    trigram = conditional_costs(trigram_counts, SYMBOLS ** 2, SYMBOLS, TRIGRAM_K)
+    letters = [conditional_costs(letter_counts[n], 26 ** n, 26, LETTER_K) for n in range(4)]
     # How often a letter is one outside ASCII.
     rate = (sum(accents.values()) + 1) / (sum(accents.values()) + ascii_letters + 2)
-    classes, best = word_classes(counts, listed_words(lists))
+    classes, best = word_classes(counts, listed)
     # Two four-letter costs to a byte, the first in the low half.
     steps = [min(15, round(c / QUADGRAM_STEP)) for c in letters[3]]
     packed = [steps[i] | steps[i + 1] << 4 for i in range(0, len(steps), 2)]
