@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace caesar::model {
@@ -43,11 +44,14 @@ struct Language {
     const std::array<std::uint8_t, accent_count>& accents;
     double accented_cost;
     double plain_cost;
-    // Words of two letters or more, in lower case, with { for a letter
-    // outside ASCII: at a * 27 + b those that start with a b (0 to 26
-    // each, { being 26), sorted, each followed by its class, a capital
-    // letter.
-    const std::array<std::string_view, std::size_t{27} * 27>& words_by_start;
+    // Words of two to 24 letters, in lower case, with { for a letter
+    // outside ASCII, in a hash table of 2 ** word_bits entries: the word
+    // whose FNV-1a hash (64 bits) is h is at h >> (64 - word_bits) or in
+    // the first entries after it (wrapping round) before an empty one, 0.
+    // Its entry is h's low 32 bits with bit 5 set and its class in the low
+    // five bits.
+    std::span<const std::uint32_t> words;
+    unsigned word_bits;
     double best_word_cost;
 };
 

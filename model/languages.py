@@ -38,7 +38,9 @@ round(-16 * ln P), at most 255):
   words             the words of the lists (or such a word with s or es
                     after it) that the texts use, each with the cost of
                     its frequency in the texts, in classes of 0.5 nats; a
-                    letter outside ASCII is spelt {.
+                    letter outside ASCII is spelt {. Kept as a hash table
+                    (word_table below), which is smaller than the words
+                    and is searched in a step or two.
   accents           the cost of each letter outside ASCII (U+00C0 to
                     U+017F) among such letters, and the costs of a letter
                     being one of them, or not.
@@ -63,6 +65,7 @@ COST_UNIT = 16  # costs in sixteenths of a nat
 QUADGRAM_STEP = 12  # the four-letter costs in steps of 12 sixteenths
 WORD_CLASS = 0.5  # nats per word-frequency class: 'A' is the most frequent
 WORD_CLASSES = 26
+LONGEST_WORD = 24  # longer words are not looked up
 # Each listed word counts this much, as a word of its own, in the letter
 # statistics: for a language with few texts, most of what they show.
 LIST_WEIGHT = 0.3
@@ -271,6 +274,31 @@ def word_classes(counts, listed):
         best
 
 
+def word_hash(w):
+    """FNV-1a, 64 bits, of a word as it is spelt."""
+    h = 0xCBF29CE484222325
+    for c in w:
+        h = ((h ^ c) * 0x100000001B3) & 0xFFFFFFFFFFFFFFFF
+    return h
+
+
+def word_table(classes):
+    """The words of two to LONGEST_WORD letters in a hash table, at least
+    half empty, of 2 ** bits entries: a word whose hash is h is at h's top
+    bits, or after it; its entry is h's low 32 bits with bit 5 set and the
+    low five bits its class. 0 is an empty entry."""
+    words = sorted(w for w in classes if 2 <= len(w) <= LONGEST_WORD)
+    bits = max(1, (2 * len(words) - 1).bit_length())
+    table = [0] * (1 << bits)
+    for w in words:
+        h = word_hash(w)
+        i = h >> (64 - bits)
+        while table[i]:
+            i = (i + 1) % len(table)
+        table[i] = (h & 0xFFFFFFE0) | 0x20 | classes[w]
+    return table, bits
+
+
 def accent_costs(counts):
     """The cost of each letter of ACCENTS among the letters outside ASCII."""
     total = sum(counts.values()) + ACCENT_K * len(ACCENTS)
@@ -309,28 +337,14 @@ def render(code):
         array(table, letters[n])
     array("letter_quadgram", packed)
     array("accents", accent_costs(accents))
-    # The words in 676 lists, one for each two-letter start, so that a
-    # look-up searches only its own and no literal is too long for a
-    # compiler; each word is followed by its class as a capital letter.
-    buckets = [[] for _ in range(27 * 27)]
-    for w in sorted(classes):
-        if len(w) >= 2:
-            buckets[(w[0] - 97) * 27 + w[1] - 97].append(w.decode() + chr(65 + classes[w]))
-    out.append(f"const std::array<std::string_view, {len(buckets)}> words_by_start = {{")
-    for bucket in buckets:
-        line = ""
-        pieces = []
-        for w in bucket:
-            if len(line) + len(w) > 96:
-                pieces.append(line)
-                line = ""
-            line += w
-        pieces.append(line)
-        out += [f'    "{p}"' for p in pieces[:-1]] + [f'    "{pieces[-1]}",']
+    table, bits = word_table(classes)
+    out.append(f"const std::array<std::uint32_t, {len(table)}> words = {{")
+    for i in range(0, len(table), 8):
+        out.append("    " + ",".join(str(v) for v in table[i:i + 8]) + ",")
     out += ["};", "", "} // namespace", "",
             f"extern const Language {code}{{",
             f'    "{code}", "{name}", boundary_trigram, letter_unigram, letter_bigram, letter_trigram,',
-            f"    letter_quadgram, accents, {-math.log(rate):.6f}, {-math.log(1 - rate):.6f}, words_by_start,",
+            f"    letter_quadgram, accents, {-math.log(rate):.6f}, {-math.log(1 - rate):.6f}, words, {bits},",
             f"    {best:.6f},",
             "};", "", "} // namespace caesar::model", ""]
     return "\n".join(out)

@@ -4,9 +4,11 @@
 #include "languages.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <numbers>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -35,20 +37,21 @@ constexpr std::size_t longest_word = 24;
 // How often a text is in the language, beforehand, against the others:
 // English, the language of most ciphertext met in exercises and puzzles,
 // as often as the next three together.
-double share(const Language& language)
+double share(const Language* language)
 {
-    return language.code == "en" ? english_share : 1.0;
+    return language->code == "en" ? english_share : 1.0;
 }
 
-constexpr double cost(std::uint8_t c)
+constexpr double cost_of(unsigned sixteenths)
 {
-    return static_cast<double>(c) / model::cost_unit;
+    return static_cast<double>(sixteenths) / model::cost_unit;
 }
 
 // What a sample is made of: its symbols, and the letters outside ASCII
 // that it holds, as indexes from model::first_accent.
 struct Symbols {
     std::vector<std::uint8_t> s;
+    std::vector<std::uint8_t> letters_only; // the symbols of the ASCII letters alone
     std::vector<std::size_t> accents;
     std::size_t letters = 0;
 };
@@ -61,6 +64,8 @@ struct Symbols {
 Symbols symbols(std::string_view text)
 {
     Symbols out;
+    out.s.reserve(std::min(text.size(), sample_letters * 2) + 3);
+    out.letters_only.reserve(std::min(text.size(), sample_letters));
     out.s = {0, 0};
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto b = static_cast<unsigned char>(text[i]);
@@ -70,6 +75,7 @@ Symbols symbols(std::string_view text)
                 break;
             }
             out.s.push_back(static_cast<std::uint8_t>(index + 1));
+            out.letters_only.push_back(static_cast<std::uint8_t>(index + 1));
             continue;
         }
         if (b >= 0xC3 && b <= 0xC5 && i + 1 < text.size()) {
@@ -92,123 +98,198 @@ Symbols symbols(std::string_view text)
     return out;
 }
 
-// The class of the listed word w (at least two lower-case letters), or -1.
-int word_class(const Language& language, std::string_view w)
+// The hash of a word, as model::Language::words has it, letter by letter.
+constexpr std::uint64_t word_hash_start = 0xCBF29CE484222325;
+constexpr std::uint64_t word_hash(std::uint64_t h, char c)
 {
-    const std::string_view list =
-        language
-            .words_by_start[static_cast<std::size_t>(w[0] - 'a') * 27 + static_cast<std::size_t>(w[1] - 'a')];
-    const auto is_class = [](char c) { return c >= 'A' && c <= 'Z'; };
-    std::size_t lo = 0;
-    std::size_t hi = list.size(); // both at the start of an entry
-    while (lo < hi) {
-        std::size_t start = lo + (hi - lo) / 2;
-        while (start > lo && !is_class(list[start - 1])) {
-            --start;
-        }
-        std::size_t end = start;
-        while (!is_class(list[end])) {
-            ++end;
-        }
-        const std::string_view here = list.substr(start, end - start);
-        if (here == w) {
-            return list[end] - 'A';
-        }
-        if (here < w) {
-            lo = end + 1;
-        } else {
-            hi = start;
+    return (h ^ static_cast<unsigned char>(c)) * 0x100000001B3;
+}
+
+// The class of the listed word whose hash is h, or -1.
+int word_class(const Language& language, std::uint64_t h)
+{
+    const std::size_t mask = language.words.size() - 1;
+    const auto key = static_cast<std::uint32_t>((h & 0xFFFFFFE0U) | 0x20U);
+    for (auto i = static_cast<std::size_t>(h >> (64U - language.word_bits)); language.words[i] != 0;
+         i = (i + 1) & mask) {
+        if ((language.words[i] & ~0x1FU) == key) {
+            return static_cast<int>(language.words[i] & 0x1FU);
         }
     }
     return -1;
 }
 
+// e^(-m/16) for m = 0 to 640, made at compile time.
+constexpr std::array<double, 641> sixteenths_down = [] {
+    constexpr double step = 0.93941306281347578612; // e^(-1/16)
+    std::array<double, 641> table{};
+    table[0] = 1;
+    for (std::size_t m = 1; m < table.size(); ++m) {
+        table[m] = table[m - 1] * step;
+    }
+    return table;
+}();
+
+// e^x for x <= 0, to eight digits from a table down to -40 (beyond, what
+// is left only orders the unlikely): the guess takes it hundreds of times
+// for one word, where the C library's would be much of its work.
+double exp_of(double x)
+{
+    const double scaled = -16 * x;
+    if (!(scaled < 640)) {
+        return std::exp(x);
+    }
+    const auto m = static_cast<std::size_t>(scaled);
+    const double f = (scaled - static_cast<double>(m)) / 16; // in [0, 1/16): e^x = e^(-m/16) e^-f
+    return sixteenths_down[m] * (1 - f * (1 - f * (1.0 / 2 - f * (1.0 / 6 - f / 24))));
+}
+
+// ln(1 + u), to ten digits and more, for u in [0, 1]: 2 atanh(u / (2 + u)),
+// whose series gains a digit a term.
+double log1p_of(double u)
+{
+    const double z = u / (2 + u);
+    const double z2 = z * z;
+    double p = 1.0 / 15;
+    for (const double c : {1.0 / 13, 1.0 / 11, 1.0 / 9, 1.0 / 7, 1.0 / 5, 1.0 / 3, 1.0}) {
+        p = p * z2 + c;
+    }
+    return 2 * z * p;
+}
+
+// ln(e^a + e^b).
 double log_sum(double a, double b)
 {
     const double top = std::max(a, b);
-    return top + std::log(std::exp(a - top) + std::exp(b - top));
+    const double gap = std::abs(a - b);
+    return gap > 40 ? top : top + log1p_of(exp_of(-gap));
 }
 
-// ln of how much likelier the text, decrypted through moved, is as English
-// in words than as random letters in the same words.
-double words_score(const Language& language, const std::vector<std::uint8_t>& s,
-                   const std::array<std::uint8_t, 28>& moved)
+// Languages are scored a few at a time, side by side: their tables are
+// read at the same places, which are found once for them all. A lane with
+// no language of its own reads the first one's, and its score is dropped.
+constexpr std::size_t side_by_side = 7;
+
+template <typename T>
+using Each = std::array<T, side_by_side>; // one for each lane
+
+using Lanes = Each<const Language*>;
+
+// The moves that decrypt a shift: each letter's symbol goes shift places
+// back; a boundary, or a letter outside ASCII, stays.
+using Moves = std::array<std::uint8_t, 28>;
+
+constexpr std::array<Moves, 26> moves = [] {
+    std::array<Moves, 26> all{};
+    for (std::size_t shift = 0; shift < 26; ++shift) {
+        for (std::size_t i = 1; i <= 26; ++i) {
+            all[shift][i] = static_cast<std::uint8_t>(i > shift ? i - shift : i + 26 - shift);
+        }
+        all[shift][model::accent_symbol] = model::accent_symbol;
+    }
+    return all;
+}();
+
+// ln of how much likelier the text, its symbols s decrypted through
+// moved, is as each language in words than as random letters in the same
+// words. Costs are summed as the integers they are kept as.
+Each<double> words_scores(const Lanes& lanes, std::span<const std::uint8_t> s, const Moves& moved)
 {
-    const double random_letter = std::log((1 - random_boundary) / 26);
-    const double random_end = std::log(random_boundary);
-    double total = 0;
-    double spelt = 0; // -ln P of the word so far, letter by letter
+    Each<const std::uint8_t*> trigram{};
+    for (std::size_t l = 0; l < side_by_side; ++l) {
+        trigram[l] = lanes[l]->boundary_trigram.data();
+    }
+    const double spelt_word = std::log(1 - listed_word);
+    Each<unsigned> total_cost{}; // of every word, spelt letter by letter
+    Each<unsigned> word_cost{};  // of the word so far
+    Each<double> listed_gain{};  // ln of how much likelier the listed words are, being listed
+    std::size_t letters = 0;
+    std::size_t words = 0;
     std::size_t size = 0;
-    std::array<char, longest_word> word{};
+    std::uint64_t hash = word_hash_start;
     std::size_t a = moved[s[0]];
     std::size_t b = moved[s[1]];
     for (std::size_t i = 2; i < s.size(); ++i) {
         const std::size_t c = moved[s[i]];
-        spelt += cost(language.boundary_trigram[(a * 28 + b) * 28 + c]);
-        if (c != 0) {
-            if (size < longest_word) {
-                word[size] = static_cast<char>('a' + c - 1); // { for a letter outside ASCII
-            }
-            ++size;
-        } else if (size != 0) {
-            double p = std::log(1 - listed_word) - spelt;
-            if (size >= 2 && size <= longest_word) {
-                const int k = word_class(language, {word.data(), size});
-                if (k >= 0) {
-                    const double listed =
-                        std::log(listed_word) - language.best_word_cost - k * model::word_class_cost;
-                    p = log_sum(p, listed);
-                }
-            }
-            total += p - (static_cast<double>(size) * random_letter + random_end);
-            spelt = 0;
-            size = 0;
+        const std::size_t at = (a * 28 + b) * 28 + c;
+        for (std::size_t l = 0; l < side_by_side; ++l) {
+            word_cost[l] += trigram[l][at];
         }
         a = b;
         b = c;
+        if (c != 0) {
+            hash = word_hash(hash, static_cast<char>('a' + c - 1)); // { for a letter outside ASCII
+            ++size;
+            continue;
+        }
+        if (size == 0) {
+            continue;
+        }
+        if (size >= 2 && size <= longest_word) {
+            for (std::size_t l = 0; l < side_by_side; ++l) {
+                const int k = word_class(*lanes[l], hash);
+                if (k >= 0) {
+                    const double spelt = spelt_word - cost_of(word_cost[l]);
+                    const double listed =
+                        std::log(listed_word) - lanes[l]->best_word_cost - k * model::word_class_cost;
+                    listed_gain[l] += log_sum(spelt, listed) - spelt;
+                }
+            }
+        }
+        for (std::size_t l = 0; l < side_by_side; ++l) {
+            total_cost[l] += word_cost[l];
+            word_cost[l] = 0;
+        }
+        letters += size;
+        ++words;
+        size = 0;
+        hash = word_hash_start;
     }
-    return total;
+    const double random = static_cast<double>(letters) * std::log((1 - random_boundary) / 26) +
+                          static_cast<double>(words) * std::log(random_boundary);
+    Each<double> out{};
+    for (std::size_t l = 0; l < side_by_side; ++l) {
+        out[l] = static_cast<double>(words) * spelt_word - cost_of(total_cost[l]) + listed_gain[l] - random;
+    }
+    return out;
 }
 
-// The cost of the letter d after the n letters before it, of which the
-// last three at most are in context.
-double letter_cost(const Language& language, std::size_t n, std::size_t context, std::size_t d)
+// The same for the ASCII letters alone, every other byte dropped: each
+// letter after the three before it, the first three after what comes
+// before them.
+Each<double> letters_scores(const Lanes& lanes, std::span<const std::uint8_t> letters, const Moves& moved)
 {
-    switch (n) {
-    case 0:
-        return cost(language.letter_unigram[d]);
-    case 1:
-        return cost(language.letter_bigram[context * 26 + d]);
-    case 2:
-        return cost(language.letter_trigram[context * 26 + d]);
-    default: {
-        const std::size_t i = context * 26 + d;
-        const unsigned pair = language.letter_quadgram[i / 2];
-        const unsigned step = i % 2 == 0 ? pair & 0xFU : pair >> 4U;
-        return static_cast<double>(step * model::quadgram_step) / model::cost_unit;
-    }
-    }
-}
-
-// The same for the letters alone, every other byte dropped.
-double letters_score(const Language& language, const std::vector<std::uint8_t>& s,
-                     const std::array<std::uint8_t, 28>& moved)
-{
-    const double random_letter = std::log(1.0 / 26);
-    double total = 0;
-    std::size_t n = 0; // letters so far
+    const std::size_t size = letters.size();
+    Each<unsigned> sixteenths{};
     std::size_t context = 0;
-    for (const std::uint8_t x : s) {
-        if (x != 0 && x != model::accent_symbol) {
-            const std::size_t d = moved[x] - 1U;
-            total += -letter_cost(language, n, context, d) - random_letter;
-            // cppcheck 2.10 takes this update for a dead store; it is read above.
-            // cppcheck-suppress redundantAssignment
-            context = context % (std::size_t{26} * 26) * 26 + d; // the last three letters
-            ++n;
+    for (std::size_t i = 0; i < std::min<std::size_t>(size, 3); ++i) {
+        context = context * 26 + moved[letters[i]] - 1U;
+        for (std::size_t l = 0; l < side_by_side; ++l) {
+            const Language& language = *lanes[l];
+            sixteenths[l] += i == 0   ? language.letter_unigram[context]
+                             : i == 1 ? language.letter_bigram[context]
+                                      : language.letter_trigram[context];
         }
     }
-    return total;
+    Each<const std::uint8_t*> quadgram{};
+    for (std::size_t l = 0; l < side_by_side; ++l) {
+        quadgram[l] = lanes[l]->letter_quadgram.data();
+    }
+    Each<unsigned> steps{};
+    for (std::size_t i = 3; i < size; ++i) {
+        const std::size_t index = context * 26 + moved[letters[i]] - 1U;
+        const unsigned half = index % 2 == 0 ? 0 : 4; // two to a byte
+        for (std::size_t l = 0; l < side_by_side; ++l) {
+            steps[l] += (quadgram[l][index / 2] >> half) & 0xFU;
+        }
+        context = index % (std::size_t{26} * 26 * 26); // the last three letters
+    }
+    Each<double> out{};
+    for (std::size_t l = 0; l < side_by_side; ++l) {
+        out[l] = -cost_of(sixteenths[l] + steps[l] * model::quadgram_step) -
+                 static_cast<double>(size) * std::log(1.0 / 26);
+    }
+    return out;
 }
 
 // ln of how much likelier the letters outside ASCII, and the share of the
@@ -220,77 +301,50 @@ double accents_score(const Language& language, const Symbols& text)
     const double random_one = std::log(random_accented / model::accent_count);
     return std::accumulate(text.accents.begin(), text.accents.end(),
                            static_cast<double>(text.letters) * plain, [&](double total, std::size_t a) {
-                               return total - language.accented_cost - cost(language.accents[a]) - random_one;
+                               return total - language.accented_cost - cost_of(language.accents[a]) - random_one;
                            });
 }
 
-// The whole score of a text in a language, decrypted through moved: in
-// words or as letters alone.
-double score(const Language& language, const Symbols& text, const std::array<std::uint8_t, 28>& moved)
+// How a text reads in each language, decrypted through moved, in words
+// and as letters alone; without the letters outside ASCII, which no
+// shift moves.
+void shift_scores(Languages languages, const Symbols& text, const Moves& moved, std::span<double> words,
+                  std::span<double> letters)
 {
-    return log_sum(std::log(in_words) + words_score(language, text.s, moved),
-                   std::log(1 - in_words) + letters_score(language, text.s, moved)) +
-           accents_score(language, text);
+    for (std::size_t first = 0; first < languages.size(); first += side_by_side) {
+        const std::size_t some = std::min(side_by_side, languages.size() - first);
+        Lanes lanes{};
+        for (std::size_t l = 0; l < side_by_side; ++l) {
+            lanes[l] = languages[first + (l < some ? l : 0)];
+        }
+        const Each<double> spelt = words_scores(lanes, text.s, moved);
+        const Each<double> alone = letters_scores(lanes, text.letters_only, moved);
+        std::copy_n(spelt.begin(), some, words.begin() + static_cast<std::ptrdiff_t>(first));
+        std::copy_n(alone.begin(), some, letters.begin() + static_cast<std::ptrdiff_t>(first));
+    }
 }
 
-} // namespace
-
-std::array<Candidate, 26> rank_shifts(std::string_view sample, Languages languages)
+// The candidates, best first, from the likelihood ratio of each shift in
+// each language against random letters, shift by shift, and of random
+// letters itself, all scaled alike. Bayes: each shift in each language has
+// language_prior / shifts times the language's share of the languages
+// beforehand, no language the rest.
+std::vector<Candidate> rank_by_ratio(std::span<const double> ratios, double none, Languages languages)
 {
-    const Symbols text = symbols(sample);
-    std::vector<std::vector<double>> scores(26);
-    for (int shift = 0; shift < 26; ++shift) {
-        // Decrypting a shift moves letters the other way.
-        const int r = rotation(-shift);
-        std::array<std::uint8_t, 28> moved{};
-        for (std::size_t i = 1; i <= 26; ++i) {
-            moved[i] = static_cast<std::uint8_t>((i - 1 + static_cast<std::size_t>(r)) % 26 + 1);
-        }
-        moved[model::accent_symbol] = model::accent_symbol;
-        for (const Language* language : languages) {
-            scores[static_cast<std::size_t>(shift)].push_back(score(*language, text, moved));
-        }
-    }
-    const std::vector<Candidate> ranked = rank_by_score(scores, languages);
-    std::array<Candidate, 26> out;
-    std::copy(ranked.begin(), ranked.end(), out.begin());
-    return out;
-}
-
-std::vector<double> text_scores(std::string_view text, Languages languages)
-{
-    std::array<std::uint8_t, 28> same{};
-    for (std::size_t i = 0; i < same.size(); ++i) {
-        same[i] = static_cast<std::uint8_t>(i);
-    }
-    const Symbols s = symbols(text);
-    std::vector<double> scores(languages.size());
-    std::transform(languages.begin(), languages.end(), scores.begin(),
-                   [&](const Language* language) { return score(*language, s, same); });
-    return scores;
-}
-
-std::vector<Candidate> rank_by_score(const std::vector<std::vector<double>>& scores, Languages languages)
-{
-    // Bayes: each shift in each language has language_prior / (shifts *
-    // languages) beforehand, no language the rest; the scores are
-    // likelihood ratios against no language.
-    double top = 0; // no language scores 0
-    for (const std::vector<double>& by_language : scores) {
-        for (const double x : by_language) {
-            top = std::max(top, x);
-        }
-    }
-    const double shares = std::accumulate(languages.begin(), languages.end(), 0.0,
-                                          [](double sum, const Language* l) { return sum + share(*l); });
-    const double each = language_prior / (static_cast<double>(scores.size()) * shares);
-    double sum = (1 - language_prior) * std::exp(-top);
+    const std::size_t n = languages.size();
+    std::vector<double> prior(n);
+    std::transform(languages.begin(), languages.end(), prior.begin(), share);
+    const double shares = std::accumulate(prior.begin(), prior.end(), 0.0);
+    const std::size_t shifts = ratios.size() / n;
+    const double each = language_prior / static_cast<double>(shifts) / shares;
+    double sum = (1 - language_prior) * none;
     std::vector<Candidate> ranked;
-    for (std::size_t shift = 0; shift < scores.size(); ++shift) {
+    ranked.reserve(shifts);
+    for (std::size_t shift = 0; shift < shifts; ++shift) {
         Candidate c{static_cast<int>(shift), 0, languages.front()};
         double best = 0;
-        for (std::size_t l = 0; l < languages.size(); ++l) {
-            const double weight = each * share(*languages[l]) * std::exp(scores[shift][l] - top);
+        for (std::size_t l = 0; l < n; ++l) {
+            const double weight = each * prior[l] * ratios[shift * n + l];
             c.chance += weight;
             if (weight > best) {
                 best = weight;
@@ -303,9 +357,65 @@ std::vector<Candidate> rank_by_score(const std::vector<std::vector<double>>& sco
     for (Candidate& c : ranked) {
         c.chance /= sum;
     }
-    std::stable_sort(ranked.begin(), ranked.end(),
-                     [](const Candidate& x, const Candidate& y) { return x.chance > y.chance; });
+    std::sort(ranked.begin(), ranked.end(), [](const Candidate& x, const Candidate& y) {
+        return x.chance > y.chance || (x.chance == y.chance && x.shift < y.shift);
+    });
     return ranked;
+}
+
+} // namespace
+
+std::array<Candidate, 26> rank_shifts(std::string_view sample, Languages languages)
+{
+    const Symbols text = symbols(sample);
+    const std::size_t n = languages.size();
+    std::vector<double> accents(n);
+    std::transform(languages.begin(), languages.end(), accents.begin(),
+                   [&](const Language* language) { return accents_score(*language, text); });
+    std::vector<double> words(26 * n);
+    std::vector<double> letters(26 * n);
+    for (std::size_t shift = 0; shift < 26; ++shift) {
+        shift_scores(languages, text, moves[shift], std::span(words).subspan(shift * n, n),
+                     std::span(letters).subspan(shift * n, n));
+    }
+    // The ratios, in words or as letters alone, scaled by e^-top so that
+    // none is above 1.
+    double top = 0;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        words[i] += accents[i % n];
+        letters[i] += accents[i % n];
+        top = std::max(top, std::max(words[i], letters[i]));
+    }
+    std::vector<double> ratios(words.size());
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        ratios[i] = in_words * exp_of(words[i] - top) + (1 - in_words) * exp_of(letters[i] - top);
+    }
+    const std::vector<Candidate> ranked = rank_by_ratio(ratios, exp_of(-top), languages);
+    std::array<Candidate, 26> out;
+    std::copy(ranked.begin(), ranked.end(), out.begin());
+    return out;
+}
+
+std::vector<double> text_scores(std::string_view text, Languages languages)
+{
+    const Symbols s = symbols(text);
+    std::vector<double> words(languages.size());
+    std::vector<double> letters(languages.size());
+    shift_scores(languages, s, moves[0], words, letters);
+    std::vector<double> scores(languages.size());
+    for (std::size_t l = 0; l < languages.size(); ++l) {
+        scores[l] = log_sum(std::log(in_words) + words[l], std::log(1 - in_words) + letters[l]) +
+                    accents_score(*languages[l], s);
+    }
+    return scores;
+}
+
+std::vector<Candidate> rank_by_score(std::span<const double> scores, Languages languages)
+{
+    const double top = std::max(0.0, *std::max_element(scores.begin(), scores.end())); // random letters score 0
+    std::vector<double> ratios(scores.size());
+    std::transform(scores.begin(), scores.end(), ratios.begin(), [&](double x) { return exp_of(x - top); });
+    return rank_by_ratio(ratios, exp_of(-top), languages);
 }
 
 std::string rank_line(const Candidate& c, std::string_view sample)

@@ -67,9 +67,10 @@ std::array<Candidate, 26> rank_shifts(std::string_view sample, Languages languag
 // For alphabets other than the letters: how likely a decryption reads, as
 // it stands, in each language (ln of its likelihood ratio against random
 // letters); and the candidates, best first, from the scores of each
-// shift's decryption (the shift is the index).
+// shift's decryption, shift by shift, each the scores of its languages in
+// order.
 std::vector<double> text_scores(std::string_view text, Languages languages);
-std::vector<Candidate> rank_by_score(const std::vector<std::vector<double>>& scores, Languages languages);
+std::vector<Candidate> rank_by_score(std::span<const double> scores, Languages languages);
 
 // Below this chance a guess is called uncertain.
 constexpr double sure_chance = 0.9;

@@ -287,7 +287,7 @@ void guess_in_alphabet(console::Input& in, bool rank, const std::string& label, 
         const std::array<int, 1> undo{(size - shift) % size};
         return Rotor({&alphabet, 1}, undo);
     };
-    std::vector<std::vector<double>> scores;
+    std::vector<double> scores; // shift by shift, language by language
     std::vector<std::string> previews;
     std::string decrypted;
     for (int shift = 0; shift < size; ++shift) {
@@ -295,7 +295,8 @@ void guess_in_alphabet(console::Input& in, bool rank, const std::string& label, 
         decrypted.clear();
         rotor.apply(sample, decrypted);
         rotor.finish(decrypted);
-        scores.push_back(text_scores(decrypted, languages));
+        const std::vector<double> these = text_scores(decrypted, languages);
+        scores.insert(scores.end(), these.begin(), these.end());
         previews.push_back(decrypted.substr(0, preview_size));
     }
     const std::vector<Candidate> ranked = rank_by_score(scores, languages);
