@@ -119,29 +119,34 @@ int word_class(const Language& language, std::uint64_t h)
     return -1;
 }
 
-// e^(-m/16) for m = 0 to 640, made at compile time.
-constexpr std::array<double, 641> sixteenths_down = [] {
-    constexpr double step = 0.93941306281347578612; // e^(-1/16)
-    std::array<double, 641> table{};
+// e^(-m/16) for m = 0 to 640, and e^(-j/1024) for j = 0 to 63, made at
+// compile time.
+template <std::size_t size>
+constexpr std::array<double, size> powers(double step)
+{
+    std::array<double, size> table{};
     table[0] = 1;
-    for (std::size_t m = 1; m < table.size(); ++m) {
+    for (std::size_t m = 1; m < size; ++m) {
         table[m] = table[m - 1] * step;
     }
     return table;
-}();
+}
+constexpr std::array<double, 641> sixteenths_down = powers<641>(0.93941306281347578612); // e^(-1/16)
+constexpr std::array<double, 64> small_steps_down = powers<64>(0.99902391418197566223); // e^(-1/1024)
 
-// e^x for x <= 0, to eight digits from a table down to -40 (beyond, what
-// is left only orders the unlikely): the guess takes it hundreds of times
-// for one word, where the C library's would be much of its work.
+// e^x for x <= 0, to nine digits from the tables down to -40 (beyond,
+// what is left only orders the unlikely): the guess takes it hundreds of
+// times for one word, where the C library's would be much of its work.
 double exp_of(double x)
 {
-    const double scaled = -16 * x;
-    if (!(scaled < 640)) {
+    const double scaled = -1024 * x;
+    if (!(scaled < 640 * 64)) {
         return std::exp(x);
     }
-    const auto m = static_cast<std::size_t>(scaled);
-    const double f = (scaled - static_cast<double>(m)) / 16; // in [0, 1/16): e^x = e^(-m/16) e^-f
-    return sixteenths_down[m] * (1 - f * (1 - f * (1.0 / 2 - f * (1.0 / 6 - f / 24))));
+    const auto whole = static_cast<std::int64_t>(scaled);
+    const double f = (scaled - static_cast<double>(whole)) * (1.0 / 1024); // e^x = e^(-m/1024) e^-f, f < 1/1024
+    const auto m = static_cast<std::size_t>(whole);
+    return sixteenths_down[m / 64] * small_steps_down[m % 64] * (1 - f * (1 - f / 2));
 }
 
 // ln(1 + u), to ten digits and more, for u in [0, 1]: 2 atanh(u / (2 + u)),
@@ -173,7 +178,30 @@ constexpr std::size_t side_by_side = 7;
 template <typename T>
 using Each = std::array<T, side_by_side>; // one for each lane
 
-using Lanes = Each<const Language*>;
+// The tables of a few languages, side by side.
+struct Lanes {
+    Each<const Language*> language{};
+    Each<const std::uint8_t*> boundary_trigram{};
+    Each<const std::uint8_t*> letter_unigram{};
+    Each<const std::uint8_t*> letter_bigram{};
+    Each<const std::uint8_t*> letter_trigram{};
+    Each<const std::uint8_t*> letter_quadgram{};
+};
+
+Lanes lanes_of(Languages some)
+{
+    Lanes lanes;
+    for (std::size_t l = 0; l < side_by_side; ++l) {
+        const Language* language = some[l < some.size() ? l : 0];
+        lanes.language[l] = language;
+        lanes.boundary_trigram[l] = language->boundary_trigram.data();
+        lanes.letter_unigram[l] = language->letter_unigram.data();
+        lanes.letter_bigram[l] = language->letter_bigram.data();
+        lanes.letter_trigram[l] = language->letter_trigram.data();
+        lanes.letter_quadgram[l] = language->letter_quadgram.data();
+    }
+    return lanes;
+}
 
 // The moves that decrypt a shift: each letter's symbol goes shift places
 // back; a boundary, or a letter outside ASCII, stays.
@@ -195,10 +223,7 @@ constexpr std::array<Moves, 26> moves = [] {
 // words. Costs are summed as the integers they are kept as.
 Each<double> words_scores(const Lanes& lanes, std::span<const std::uint8_t> s, const Moves& moved)
 {
-    Each<const std::uint8_t*> trigram{};
-    for (std::size_t l = 0; l < side_by_side; ++l) {
-        trigram[l] = lanes[l]->boundary_trigram.data();
-    }
+    const Each<const std::uint8_t*>& trigram = lanes.boundary_trigram;
     const double spelt_word = std::log(1 - listed_word);
     Each<unsigned> total_cost{}; // of every word, spelt letter by letter
     Each<unsigned> word_cost{};  // of the word so far
@@ -227,11 +252,11 @@ Each<double> words_scores(const Lanes& lanes, std::span<const std::uint8_t> s, c
         }
         if (size >= 2 && size <= longest_word) {
             for (std::size_t l = 0; l < side_by_side; ++l) {
-                const int k = word_class(*lanes[l], hash);
+                const int k = word_class(*lanes.language[l], hash);
                 if (k >= 0) {
                     const double spelt = spelt_word - cost_of(word_cost[l]);
                     const double listed =
-                        std::log(listed_word) - lanes[l]->best_word_cost - k * model::word_class_cost;
+                        std::log(listed_word) - lanes.language[l]->best_word_cost - k * model::word_class_cost;
                     listed_gain[l] += log_sum(spelt, listed) - spelt;
                 }
             }
@@ -262,19 +287,25 @@ Each<double> letters_scores(const Lanes& lanes, std::span<const std::uint8_t> le
     const std::size_t size = letters.size();
     Each<unsigned> sixteenths{};
     std::size_t context = 0;
-    for (std::size_t i = 0; i < std::min<std::size_t>(size, 3); ++i) {
-        context = context * 26 + moved[letters[i]] - 1U;
+    if (size > 0) {
+        context = moved[letters[0]] - 1U;
         for (std::size_t l = 0; l < side_by_side; ++l) {
-            const Language& language = *lanes[l];
-            sixteenths[l] += i == 0   ? language.letter_unigram[context]
-                             : i == 1 ? language.letter_bigram[context]
-                                      : language.letter_trigram[context];
+            sixteenths[l] += lanes.letter_unigram[l][context];
         }
     }
-    Each<const std::uint8_t*> quadgram{};
-    for (std::size_t l = 0; l < side_by_side; ++l) {
-        quadgram[l] = lanes[l]->letter_quadgram.data();
+    if (size > 1) {
+        context = context * 26 + moved[letters[1]] - 1U;
+        for (std::size_t l = 0; l < side_by_side; ++l) {
+            sixteenths[l] += lanes.letter_bigram[l][context];
+        }
     }
+    if (size > 2) {
+        context = context * 26 + moved[letters[2]] - 1U;
+        for (std::size_t l = 0; l < side_by_side; ++l) {
+            sixteenths[l] += lanes.letter_trigram[l][context];
+        }
+    }
+    const Each<const std::uint8_t*>& quadgram = lanes.letter_quadgram;
     Each<unsigned> steps{};
     for (std::size_t i = 3; i < size; ++i) {
         const std::size_t index = context * 26 + moved[letters[i]] - 1U;
@@ -305,22 +336,23 @@ double accents_score(const Language& language, const Symbols& text)
                            });
 }
 
-// How a text reads in each language, decrypted through moved, in words
-// and as letters alone; without the letters outside ASCII, which no
-// shift moves.
-void shift_scores(Languages languages, const Symbols& text, const Moves& moved, std::span<double> words,
+// How a text reads in each language, decrypted with each of the first
+// shifts shifts, in words and as letters alone, shift by shift; without
+// the letters outside ASCII, which no shift moves.
+void shift_scores(Languages languages, const Symbols& text, std::size_t shifts, std::span<double> words,
                   std::span<double> letters)
 {
-    for (std::size_t first = 0; first < languages.size(); first += side_by_side) {
-        const std::size_t some = std::min(side_by_side, languages.size() - first);
-        Lanes lanes{};
-        for (std::size_t l = 0; l < side_by_side; ++l) {
-            lanes[l] = languages[first + (l < some ? l : 0)];
+    const std::size_t n = languages.size();
+    for (std::size_t first = 0; first < n; first += side_by_side) {
+        const std::size_t some = std::min(side_by_side, n - first);
+        const Lanes lanes = lanes_of(languages.subspan(first, some));
+        for (std::size_t shift = 0; shift < shifts; ++shift) {
+            const Each<double> spelt = words_scores(lanes, text.s, moves[shift]);
+            const Each<double> alone = letters_scores(lanes, text.letters_only, moves[shift]);
+            const auto at = static_cast<std::ptrdiff_t>(shift * n + first);
+            std::copy_n(spelt.begin(), some, words.begin() + at);
+            std::copy_n(alone.begin(), some, letters.begin() + at);
         }
-        const Each<double> spelt = words_scores(lanes, text.s, moved);
-        const Each<double> alone = letters_scores(lanes, text.letters_only, moved);
-        std::copy_n(spelt.begin(), some, words.begin() + static_cast<std::ptrdiff_t>(first));
-        std::copy_n(alone.begin(), some, letters.begin() + static_cast<std::ptrdiff_t>(first));
     }
 }
 
@@ -374,17 +406,16 @@ std::array<Candidate, 26> rank_shifts(std::string_view sample, Languages languag
                    [&](const Language* language) { return accents_score(*language, text); });
     std::vector<double> words(26 * n);
     std::vector<double> letters(26 * n);
-    for (std::size_t shift = 0; shift < 26; ++shift) {
-        shift_scores(languages, text, moves[shift], std::span(words).subspan(shift * n, n),
-                     std::span(letters).subspan(shift * n, n));
-    }
+    shift_scores(languages, text, 26, words, letters);
     // The ratios, in words or as letters alone, scaled by e^-top so that
     // none is above 1.
     double top = 0;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        words[i] += accents[i % n];
-        letters[i] += accents[i % n];
-        top = std::max(top, std::max(words[i], letters[i]));
+    for (std::size_t shift = 0; shift < 26; ++shift) {
+        for (std::size_t l = 0; l < n; ++l) {
+            words[shift * n + l] += accents[l];
+            letters[shift * n + l] += accents[l];
+            top = std::max({top, words[shift * n + l], letters[shift * n + l]});
+        }
     }
     std::vector<double> ratios(words.size());
     for (std::size_t i = 0; i < words.size(); ++i) {
@@ -401,7 +432,7 @@ std::vector<double> text_scores(std::string_view text, Languages languages)
     const Symbols s = symbols(text);
     std::vector<double> words(languages.size());
     std::vector<double> letters(languages.size());
-    shift_scores(languages, s, moves[0], words, letters);
+    shift_scores(languages, s, 1, words, letters);
     std::vector<double> scores(languages.size());
     for (std::size_t l = 0; l < languages.size(); ++l) {
         scores[l] = log_sum(std::log(in_words) + words[l], std::log(1 - in_words) + letters[l]) +
