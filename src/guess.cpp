@@ -119,34 +119,29 @@ int word_class(const Language& language, std::uint64_t h)
     return -1;
 }
 
-// e^(-m/16) for m = 0 to 640, and e^(-j/1024) for j = 0 to 63, made at
-// compile time.
-template <std::size_t size>
-constexpr std::array<double, size> powers(double step)
-{
-    std::array<double, size> table{};
+// e^(-m/64) for m = 0 to 2560, made at compile time.
+constexpr std::array<double, 2561> steps_down = [] {
+    constexpr double step = 0.98449643700540841; // e^(-1/64)
+    std::array<double, 2561> table{};
     table[0] = 1;
-    for (std::size_t m = 1; m < size; ++m) {
+    for (std::size_t m = 1; m < table.size(); ++m) {
         table[m] = table[m - 1] * step;
     }
     return table;
-}
-constexpr std::array<double, 641> sixteenths_down = powers<641>(0.93941306281347578612); // e^(-1/16)
-constexpr std::array<double, 64> small_steps_down = powers<64>(0.99902391418197566223); // e^(-1/1024)
+}();
 
-// e^x for x <= 0, to nine digits from the tables down to -40 (beyond,
+// e^x for x <= 0, to eight digits from the table down to -40 (beyond,
 // what is left only orders the unlikely): the guess takes it hundreds of
 // times for one word, where the C library's would be much of its work.
 double exp_of(double x)
 {
-    const double scaled = -1024 * x;
-    if (!(scaled < 640 * 64)) {
+    const double scaled = -64 * x;
+    if (!(scaled < 2560)) {
         return std::exp(x);
     }
     const auto whole = static_cast<std::int64_t>(scaled);
-    const double f = (scaled - static_cast<double>(whole)) * (1.0 / 1024); // e^x = e^(-m/1024) e^-f, f < 1/1024
-    const auto m = static_cast<std::size_t>(whole);
-    return sixteenths_down[m / 64] * small_steps_down[m % 64] * (1 - f * (1 - f / 2));
+    const double f = (scaled - static_cast<double>(whole)) * (1.0 / 64); // e^x = e^(-m/64) e^-f, f < 1/64
+    return steps_down[static_cast<std::size_t>(whole)] * (1 - f * (1 - f * (1.0 / 2 - f * (1.0 / 6))));
 }
 
 // ln(1 + u), to ten digits and more, for u in [0, 1]: 2 atanh(u / (2 + u)),
@@ -349,9 +344,10 @@ void shift_scores(Languages languages, const Symbols& text, std::size_t shifts, 
         for (std::size_t shift = 0; shift < shifts; ++shift) {
             const Each<double> spelt = words_scores(lanes, text.s, moves[shift]);
             const Each<double> alone = letters_scores(lanes, text.letters_only, moves[shift]);
-            const auto at = static_cast<std::ptrdiff_t>(shift * n + first);
-            std::copy_n(spelt.begin(), some, words.begin() + at);
-            std::copy_n(alone.begin(), some, letters.begin() + at);
+            for (std::size_t l = 0; l < some; ++l) {
+                words[shift * n + first + l] = spelt[l];
+                letters[shift * n + first + l] = alone[l];
+            }
         }
     }
 }
