@@ -35,8 +35,8 @@ round(-16 * ln P), at most 255):
                     and the orders below it for a text's first letters.
                     The four-letter costs are kept in sixteen steps of
                     0.75 nats, two to a byte.
-  words             the words of the lists (or such a word with s or es
-                    after it) that the texts use, each with the cost of
+  words             the words of the lists, or forms of them (see
+                    is_listed), that the texts use, each with the cost of
                     its frequency in the texts, in classes of 0.5 nats; a
                     letter outside ASCII is spelt {. Kept as a hash table
                     (word_table below), which is smaller than the words
@@ -69,6 +69,8 @@ LONGEST_WORD = 24  # longer words are not looked up
 # Each listed word counts this much, as a word of its own, in the letter
 # statistics: for a language with few texts, most of what they show.
 LIST_WEIGHT = 0.3
+FORM_LETTERS = 3  # a form of a listed word differs in its last three letters at most
+STEM_LETTERS = 4  # and keeps four at least
 FORTUNES = r"/usr/share/games/fortunes/[^/]+$"
 FORTUNES_IN = r"/usr/share/games/fortunes/{}/[^/]+$"
 PICTURES = ("art", "ascii-art", "asciiart", "banner")  # not text
@@ -257,18 +259,34 @@ def listed_words(lists):
     return found
 
 
-def plural_of_listed(w, listed):
-    """Whether w is a listed word with s or es after it: some lists, such
-    as Spanish's, give the singular alone."""
-    return w.endswith(b"s") and (w[:-1] in listed or (w.endswith(b"es") and w[:-2] in listed))
+def forms_of_listed(listed):
+    """What a word of the texts must start with to be a form of a listed
+    word: each listed word less none to FORM_LETTERS of its last letters,
+    keeping STEM_LETTERS at least. Some lists, such as Spanish's, give
+    few forms of a word (no plurals, no gerunds)."""
+    starts = set()
+    for v in listed:
+        for n in range(max(STEM_LETTERS, len(v) - FORM_LETTERS), len(v) + 1):
+            starts.add(v[:n])
+    return starts
+
+
+def is_listed(w, listed, starts):
+    """Whether w is listed, or a form of a listed word: a listed word with
+    s or es after it, or a word of STEM_LETTERS + 1 letters or more that
+    differs from a listed word in its last FORM_LETTERS letters at most."""
+    if w in listed or (w.endswith(b"s") and (w[:-1] in listed or (w.endswith(b"es") and w[:-2] in listed))):
+        return True
+    return len(w) > STEM_LETTERS and w[:max(STEM_LETTERS, len(w) - FORM_LETTERS)] in starts
 
 
 def word_classes(counts, listed):
-    """Each listed word that the texts use, with its class:
-    the cost of its frequency among all words of the texts, in steps of
-    WORD_CLASS nats, 0 for the most frequent."""
+    """Each word of the texts that is listed, or a form of a listed word,
+    with its class: the cost of its frequency among all words of the
+    texts, in steps of WORD_CLASS nats, 0 for the most frequent."""
     total = sum(counts.values())
-    kept = {w: n for w, n in counts.items() if w in listed or plural_of_listed(w, listed)}
+    starts = forms_of_listed(listed)
+    kept = {w: n for w, n in counts.items() if is_listed(w, listed, starts)}
     best = min(-math.log(n / total) for n in kept.values())
     return {w: min(WORD_CLASSES - 1, round((-math.log(n / total) - best) / WORD_CLASS)) for w, n in kept.items()}, \
         best
