@@ -306,7 +306,7 @@ Each<double> letters_scores(const Lanes& lanes, std::span<const std::uint8_t> le
         const std::size_t index = context * 26 + moved[letters[i]] - 1U;
         const unsigned half = index % 2 == 0 ? 0 : 4; // two to a byte
         for (std::size_t l = 0; l < side_by_side; ++l) {
-            steps[l] += (quadgram[l][index / 2] >> half) & 0xFU;
+            steps[l] += (static_cast<unsigned>(quadgram[l][index / 2]) >> half) & 0xFU;
         }
         context = index % (std::size_t{26} * 26 * 26); // the last three letters
     }
