@@ -144,25 +144,12 @@ double exp_of(double x)
     return steps_down[static_cast<std::size_t>(whole)] * (1 - f * (1 - f * (1.0 / 2 - f * (1.0 / 6))));
 }
 
-// ln(1 + u), to ten digits and more, for u in [0, 1]: 2 atanh(u / (2 + u)),
-// whose series gains a digit a term.
-double log1p_of(double u)
-{
-    const double z = u / (2 + u);
-    const double z2 = z * z;
-    double p = 1.0 / 15;
-    for (const double c : {1.0 / 13, 1.0 / 11, 1.0 / 9, 1.0 / 7, 1.0 / 5, 1.0 / 3, 1.0}) {
-        p = p * z2 + c;
-    }
-    return 2 * z * p;
-}
-
 // ln(e^a + e^b).
 double log_sum(double a, double b)
 {
     const double top = std::max(a, b);
     const double gap = std::abs(a - b);
-    return gap > 40 ? top : top + log1p_of(exp_of(-gap));
+    return gap > 40 ? top : top + std::log1p(exp_of(-gap));
 }
 
 // Languages are scored a few at a time, side by side: their tables are
