@@ -120,15 +120,18 @@ int word_class(const Language& language, std::uint64_t h)
 }
 
 // e^(-m/64) for m = 0 to 2560, made at compile time.
-constexpr std::array<double, 2561> steps_down = [] {
+constexpr std::size_t steps_down_size = 2561;
+constexpr std::array<double, steps_down_size> make_steps_down()
+{
     constexpr double step = 0.98449643700540841; // e^(-1/64)
-    std::array<double, 2561> table{};
+    std::array<double, steps_down_size> table{};
     table[0] = 1;
-    for (std::size_t m = 1; m < table.size(); ++m) {
+    for (std::size_t m = 1; m != steps_down_size; ++m) {
         table[m] = table[m - 1] * step;
     }
     return table;
-}();
+}
+constexpr std::array<double, steps_down_size> steps_down = make_steps_down();
 
 // e^x for x <= 0, to eight digits from the table down to -40 (beyond,
 // what is left only orders the unlikely): the guess takes it hundreds of
@@ -157,8 +160,7 @@ double log_sum(double a, double b)
 // no language of its own reads the first one's, and its score is dropped.
 constexpr std::size_t side_by_side = 7;
 
-template <typename T>
-using Each = std::array<T, side_by_side>; // one for each lane
+template <typename T> using Each = std::array<T, side_by_side>; // one for each lane
 
 // The tables of a few languages, side by side.
 struct Lanes {
@@ -237,8 +239,8 @@ Each<double> words_scores(const Lanes& lanes, std::span<const std::uint8_t> s, c
                 const int k = word_class(*lanes.language[l], hash);
                 if (k >= 0) {
                     const double spelt = spelt_word - cost_of(word_cost[l]);
-                    const double listed =
-                        std::log(listed_word) - lanes.language[l]->best_word_cost - k * model::word_class_cost;
+                    const double listed = std::log(listed_word) - lanes.language[l]->best_word_cost -
+                                          k * model::word_class_cost;
                     listed_gain[l] += log_sum(spelt, listed) - spelt;
                 }
             }
@@ -295,6 +297,8 @@ Each<double> letters_scores(const Lanes& lanes, std::span<const std::uint8_t> le
         for (std::size_t l = 0; l < side_by_side; ++l) {
             steps[l] += (static_cast<unsigned>(quadgram[l][index / 2]) >> half) & 0xFU;
         }
+        // cppcheck 2.10 takes this update for a dead store; it is read above.
+        // cppcheck-suppress [redundantAssignment, unreadVariable]
         context = index % (std::size_t{26} * 26 * 26); // the last three letters
     }
     Each<double> out{};
@@ -314,7 +318,8 @@ double accents_score(const Language& language, const Symbols& text)
     const double random_one = std::log(random_accented / model::accent_count);
     return std::accumulate(text.accents.begin(), text.accents.end(),
                            static_cast<double>(text.letters) * plain, [&](double total, std::size_t a) {
-                               return total - language.accented_cost - cost_of(language.accents[a]) - random_one;
+                               return total - language.accented_cost - cost_of(language.accents[a]) -
+                                      random_one;
                            });
 }
 
@@ -426,7 +431,8 @@ std::vector<double> text_scores(std::string_view text, Languages languages)
 
 std::vector<Candidate> rank_by_score(std::span<const double> scores, Languages languages)
 {
-    const double top = std::max(0.0, *std::max_element(scores.begin(), scores.end())); // random letters score 0
+    const double top =
+        std::max(0.0, *std::max_element(scores.begin(), scores.end())); // random letters score 0
     std::vector<double> ratios(scores.size());
     std::transform(scores.begin(), scores.end(), ratios.begin(), [&](double x) { return exp_of(x - top); });
     return rank_by_ratio(ratios, exp_of(-top), languages);
