@@ -45,13 +45,11 @@ struct Language {
     double accented_cost;
     double plain_cost;
     // Words of two to 24 letters, in lower case, with { for a letter
-    // outside ASCII, in a hash table of 2 ** word_bits entries: the word
-    // whose FNV-1a hash (64 bits) is h is at h >> (64 - word_bits) or in
-    // the first entries after it (wrapping round) before an empty one, 0.
-    // Its entry is h's low 32 bits with bit 5 set and its class in the low
-    // five bits.
+    // outside ASCII, in a hash table half empty: the word whose FNV-1a hash
+    // (64 bits) is h is at entry (h >> 32) * size >> 32, or in the first
+    // entries after it (wrapping round) before an empty one, 0. Its entry
+    // is h's low 32 bits with bit 5 set and its class in the low five bits.
     std::span<const std::uint32_t> words;
-    unsigned word_bits;
     double best_word_cost;
 };
 

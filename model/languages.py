@@ -301,20 +301,20 @@ def word_hash(w):
 
 
 def word_table(classes):
-    """The words of two to LONGEST_WORD letters in a hash table, at least
-    half empty, of 2 ** bits entries: a word whose hash is h is at h's top
-    bits, or after it; its entry is h's low 32 bits with bit 5 set and the
-    low five bits its class. 0 is an empty entry."""
+    """The words of two to LONGEST_WORD letters in a hash table, half
+    empty: a word whose hash is h is at entry (h >> 32) * size >> 32, or
+    in the first entries after it (wrapping round) before an empty one; its
+    entry is h's low 32 bits with bit 5 set and the low five bits its
+    class. 0 is an empty entry."""
     words = sorted(w for w in classes if 2 <= len(w) <= LONGEST_WORD)
-    bits = max(1, (2 * len(words) - 1).bit_length())
-    table = [0] * (1 << bits)
+    table = [0] * (2 * len(words))
     for w in words:
         h = word_hash(w)
-        i = h >> (64 - bits)
+        i = (h >> 32) * len(table) >> 32
         while table[i]:
             i = (i + 1) % len(table)
         table[i] = (h & 0xFFFFFFE0) | 0x20 | classes[w]
-    return table, bits
+    return table
 
 
 def accent_costs(counts):
@@ -355,14 +355,14 @@ def render(code):
         array(table, letters[n])
     array("letter_quadgram", packed)
     array("accents", accent_costs(accents))
-    table, bits = word_table(classes)
+    table = word_table(classes)
     out.append(f"const std::array<std::uint32_t, {len(table)}> words = {{")
     for i in range(0, len(table), 8):
         out.append("    " + ",".join(str(v) for v in table[i:i + 8]) + ",")
     out += ["};", "", "} // namespace", "",
             f"extern const Language {code}{{",
             f'    "{code}", "{name}", boundary_trigram, letter_unigram, letter_bigram, letter_trigram,',
-            f"    letter_quadgram, accents, {-math.log(rate):.6f}, {-math.log(1 - rate):.6f}, words, {bits},",
+            f"    letter_quadgram, accents, {-math.log(rate):.6f}, {-math.log(1 - rate):.6f}, words,",
             f"    {best:.6f},",
             "};", "", "} // namespace caesar::model", ""]
     return "\n".join(out)

@@ -108,10 +108,10 @@ constexpr std::uint64_t word_hash(std::uint64_t h, char c)
 // The class of the listed word whose hash is h, or -1.
 int word_class(const Language& language, std::uint64_t h)
 {
-    const std::size_t mask = language.words.size() - 1;
+    const std::size_t size = language.words.size();
     const auto key = static_cast<std::uint32_t>((h & 0xFFFFFFE0U) | 0x20U);
-    for (auto i = static_cast<std::size_t>(h >> (64U - language.word_bits)); language.words[i] != 0;
-         i = (i + 1) & mask) {
+    for (auto i = static_cast<std::size_t>((h >> 32U) * size >> 32U); language.words[i] != 0;
+         i = i + 1 == size ? 0 : i + 1) {
         if ((language.words[i] & ~0x1FU) == key) {
             return static_cast<int>(language.words[i] & 0x1FU);
         }
