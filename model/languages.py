@@ -194,6 +194,23 @@ def conditional_costs(counts, context_count, alphabet, k):
     return costs
 
 
+def count_ngrams(s, trigram, letter, weight):
+    """Adds weight to the counts of the boundary trigrams of symbols s, and
+    of the runs of one to four of its ASCII letters; returns those
+    letters, 0 to 25."""
+    for i in range(len(s) - 2):
+        trigram[(s[i] * SYMBOLS + s[i + 1]) * SYMBOLS + s[i + 2]] += weight
+    letters = [c - 1 for c in s if c and c != ACCENT]
+    for order in range(1, 5):
+        counts = letter[order - 1]
+        for i in range(len(letters) - order + 1):
+            index = 0
+            for c in letters[i:i + order]:
+                index = index * 26 + c
+            counts[index] += weight
+    return letters
+
+
 def tables(texts, list_words):
     """Counts of the symbols, letters, words and letters outside ASCII of
     the texts, with list_words counted into the symbols and letters."""
@@ -204,16 +221,7 @@ def tables(texts, list_words):
     letters_seen = [0]
     for text in texts:
         s = symbols(text)
-        for i in range(len(s) - 2):
-            trigram[(s[i] * SYMBOLS + s[i + 1]) * SYMBOLS + s[i + 2]] += 1
-        letters = [c - 1 for c in s if c and c != ACCENT]
-        for order in range(1, 5):
-            counts = letter[order - 1]
-            for i in range(len(letters) - order + 1):
-                index = 0
-                for c in letters[i:i + order]:
-                    index = index * 26 + c
-                counts[index] += 1
+        letters = count_ngrams(s, trigram, letter, 1)
         run = []
         for c in s:
             if c:
@@ -227,17 +235,7 @@ def tables(texts, list_words):
     # The listed words, each once, as words of their own: what the texts
     # are too few to show of how the language spells.
     for w in list_words:
-        s = [0] + [c - 0x60 if c != 0x7B else ACCENT for c in w] + [0]
-        for i in range(len(s) - 2):
-            trigram[(s[i] * SYMBOLS + s[i + 1]) * SYMBOLS + s[i + 2]] += LIST_WEIGHT
-        letters = [c - 1 for c in s if c and c != ACCENT]
-        for order in range(1, 5):
-            counts = letter[order - 1]
-            for i in range(len(letters) - order + 1):
-                index = 0
-                for c in letters[i:i + order]:
-                    index = index * 26 + c
-                counts[index] += LIST_WEIGHT
+        count_ngrams([0] + [c - 0x60 if c != 0x7B else ACCENT for c in w] + [0], trigram, letter, LIST_WEIGHT)
     return trigram, letter, words, accents, letters_seen[0]
 
 
