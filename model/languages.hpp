@@ -44,14 +44,19 @@ struct Language {
     const std::array<std::uint8_t, accent_count>& accents;
     double accented_cost;
     double plain_cost;
-    // Words of two to 24 letters, in lower case, with { for a letter
-    // outside ASCII, in a hash table half empty: the word whose FNV-1a hash
-    // (64 bits) is h is at entry (h >> 32) * size >> 32, or in the first
-    // entries after it (wrapping round) before an empty one, 0. Its entry
-    // is h's low 32 bits with bit 5 set and its class in the low five bits.
-    std::span<const std::uint32_t> words;
+    // The tag of the language's entries in words, below: 1 to 7.
+    std::uint8_t tag;
     double best_word_cost;
 };
+
+// The listed words of every language, of two to 24 letters, in lower
+// case, with { for a letter outside ASCII, in one hash table half empty,
+// so that a word is looked up once for all the languages: a word whose
+// FNV-1a hash (64 bits) is h is at entry (h >> 32) * size >> 32, or in the
+// entries after it (wrapping round) before an empty one, 0, once for each
+// language that lists it. Its entry is h's bits 8 to 31, the language's
+// tag in bits 5 to 7 and the word's class in that language in bits 0 to 4.
+extern const std::span<const std::uint32_t> words;
 
 extern const Language en;
 extern const Language fr;

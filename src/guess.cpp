@@ -33,6 +33,7 @@ constexpr double random_boundary = 0.18; // a word's end among random letters, a
 constexpr double random_accented = 0.01; // a random letter outside ASCII
 constexpr double english_share = 3;      // English against each other language
 constexpr std::size_t longest_word = 24;
+constexpr std::size_t most_languages = model::all.size(); // each language once
 
 // How often a text is in the language, beforehand, against the others:
 // English, the language of most ciphertext met in exercises and puzzles,
@@ -105,20 +106,6 @@ constexpr std::uint64_t word_hash(std::uint64_t h, char c)
     return (h ^ static_cast<unsigned char>(c)) * 0x100000001B3;
 }
 
-// The class of the listed word whose hash is h, or -1.
-int word_class(const Language& language, std::uint64_t h)
-{
-    const std::size_t size = language.words.size();
-    const auto key = static_cast<std::uint32_t>((h & 0xFFFFFFE0U) | 0x20U);
-    for (auto i = static_cast<std::size_t>((h >> 32U) * size >> 32U); language.words[i] != 0;
-         i = i + 1 == size ? 0 : i + 1) {
-        if ((language.words[i] & ~0x1FU) == key) {
-            return static_cast<int>(language.words[i] & 0x1FU);
-        }
-    }
-    return -1;
-}
-
 // e^(-m/64) for m = 0 to 2560, made at compile time.
 constexpr std::size_t steps_down_size = 2561;
 constexpr std::array<double, steps_down_size> make_steps_down()
@@ -170,11 +157,13 @@ struct Lanes {
     Each<const std::uint8_t*> letter_bigram{};
     Each<const std::uint8_t*> letter_trigram{};
     Each<const std::uint8_t*> letter_quadgram{};
+    std::array<std::int8_t, 8> lane_of{}; // by a language's tag: its lane, or -1
 };
 
 Lanes lanes_of(Languages some)
 {
     Lanes lanes;
+    lanes.lane_of.fill(-1);
     for (std::size_t l = 0; l < side_by_side; ++l) {
         const Language* language = some[l < some.size() ? l : 0];
         lanes.language[l] = language;
@@ -183,8 +172,32 @@ Lanes lanes_of(Languages some)
         lanes.letter_bigram[l] = language->letter_bigram.data();
         lanes.letter_trigram[l] = language->letter_trigram.data();
         lanes.letter_quadgram[l] = language->letter_quadgram.data();
+        if (l < some.size()) {
+            lanes.lane_of[language->tag & 7U] = static_cast<std::int8_t>(l);
+        }
     }
     return lanes;
+}
+
+// The class of the listed word whose hash is h in each lane's language,
+// or -1: every language's entries for it are in one run of the table.
+Each<int> word_classes(const Lanes& lanes, std::uint64_t h)
+{
+    Each<int> out;
+    out.fill(-1);
+    const std::span<const std::uint32_t> words = model::words;
+    const std::size_t size = words.size();
+    const auto key = static_cast<std::uint32_t>(h) & 0xFFFFFF00U;
+    for (auto i = static_cast<std::size_t>((h >> 32U) * size >> 32U); words[i] != 0;
+         i = i + 1 == size ? 0 : i + 1) {
+        if ((words[i] & 0xFFFFFF00U) == key) {
+            const int lane = lanes.lane_of[(words[i] >> 5U) & 7U];
+            if (lane >= 0) {
+                out[static_cast<std::size_t>(lane)] = static_cast<int>(words[i] & 0x1FU);
+            }
+        }
+    }
+    return out;
 }
 
 // The moves that decrypt a shift: each letter's symbol goes shift places
@@ -235,8 +248,9 @@ Each<double> words_scores(const Lanes& lanes, std::span<const std::uint8_t> s, c
             continue;
         }
         if (size >= 2 && size <= longest_word) {
+            const Each<int> classes = word_classes(lanes, hash);
             for (std::size_t l = 0; l < side_by_side; ++l) {
-                const int k = word_class(*lanes.language[l], hash);
+                const int k = classes[l];
                 if (k >= 0) {
                     const double spelt = spelt_word - cost_of(word_cost[l]);
                     const double listed = std::log(listed_word) - lanes.language[l]->best_word_cost -
@@ -346,20 +360,19 @@ void shift_scores(Languages languages, const Symbols& text, std::size_t shifts, 
 
 // The candidates, best first, from the likelihood ratio of each shift in
 // each language against random letters, shift by shift, and of random
-// letters itself, all scaled alike. Bayes: each shift in each language has
-// language_prior / shifts times the language's share of the languages
-// beforehand, no language the rest.
-std::vector<Candidate> rank_by_ratio(std::span<const double> ratios, double none, Languages languages)
+// letters itself, all scaled alike; one candidate for each shift. Bayes:
+// each shift in each language has language_prior / shifts times the
+// language's share of the languages beforehand, no language the rest.
+void rank_by_ratio(std::span<const double> ratios, double none, Languages languages,
+                   std::span<Candidate> ranked)
 {
     const std::size_t n = languages.size();
-    std::vector<double> prior(n);
+    std::array<double, most_languages> prior{};
     std::transform(languages.begin(), languages.end(), prior.begin(), share);
-    const double shares = std::accumulate(prior.begin(), prior.end(), 0.0);
-    const std::size_t shifts = ratios.size() / n;
+    const double shares = std::accumulate(prior.begin(), prior.begin() + static_cast<std::ptrdiff_t>(n), 0.0);
+    const std::size_t shifts = ranked.size();
     const double each = language_prior / static_cast<double>(shifts) / shares;
     double sum = (1 - language_prior) * none;
-    std::vector<Candidate> ranked;
-    ranked.reserve(shifts);
     for (std::size_t shift = 0; shift < shifts; ++shift) {
         Candidate c{static_cast<int>(shift), 0, languages.front()};
         double best = 0;
@@ -372,7 +385,7 @@ std::vector<Candidate> rank_by_ratio(std::span<const double> ratios, double none
             }
         }
         sum += c.chance;
-        ranked.push_back(c);
+        ranked[shift] = c;
     }
     for (Candidate& c : ranked) {
         c.chance /= sum;
@@ -380,20 +393,20 @@ std::vector<Candidate> rank_by_ratio(std::span<const double> ratios, double none
     std::sort(ranked.begin(), ranked.end(), [](const Candidate& x, const Candidate& y) {
         return x.chance > y.chance || (x.chance == y.chance && x.shift < y.shift);
     });
-    return ranked;
 }
 
 } // namespace
 
 std::array<Candidate, 26> rank_shifts(std::string_view sample, Languages languages)
 {
+    languages = languages.first(std::min(languages.size(), most_languages));
     const Symbols text = symbols(sample);
     const std::size_t n = languages.size();
-    std::vector<double> accents(n);
+    std::array<double, most_languages> accents{};
     std::transform(languages.begin(), languages.end(), accents.begin(),
                    [&](const Language* language) { return accents_score(*language, text); });
-    std::vector<double> words(26 * n);
-    std::vector<double> letters(26 * n);
+    std::array<double, 26 * most_languages> words{};
+    std::array<double, 26 * most_languages> letters{};
     shift_scores(languages, text, 26, words, letters);
     // The ratios, in words or as letters alone, scaled by e^-top so that
     // none is above 1.
@@ -405,14 +418,13 @@ std::array<Candidate, 26> rank_shifts(std::string_view sample, Languages languag
             top = std::max({top, words[shift * n + l], letters[shift * n + l]});
         }
     }
-    std::vector<double> ratios(words.size());
-    for (std::size_t i = 0; i < words.size(); ++i) {
+    std::array<double, 26 * most_languages> ratios{};
+    for (std::size_t i = 0; i < 26 * n; ++i) {
         ratios[i] = in_words * exp_of(words[i] - top) + (1 - in_words) * exp_of(letters[i] - top);
     }
-    const std::vector<Candidate> ranked = rank_by_ratio(ratios, exp_of(-top), languages);
-    std::array<Candidate, 26> out;
-    std::copy(ranked.begin(), ranked.end(), out.begin());
-    return out;
+    std::array<Candidate, 26> ranked;
+    rank_by_ratio(std::span(ratios).first(26 * n), exp_of(-top), languages, ranked);
+    return ranked;
 }
 
 std::vector<double> text_scores(std::string_view text, Languages languages)
@@ -431,11 +443,14 @@ std::vector<double> text_scores(std::string_view text, Languages languages)
 
 std::vector<Candidate> rank_by_score(std::span<const double> scores, Languages languages)
 {
+    languages = languages.first(std::min(languages.size(), most_languages));
     const double top =
         std::max(0.0, *std::max_element(scores.begin(), scores.end())); // random letters score 0
     std::vector<double> ratios(scores.size());
     std::transform(scores.begin(), scores.end(), ratios.begin(), [&](double x) { return exp_of(x - top); });
-    return rank_by_ratio(ratios, exp_of(-top), languages);
+    std::vector<Candidate> ranked(scores.size() / languages.size());
+    rank_by_ratio(ratios, exp_of(-top), languages, ranked);
+    return ranked;
 }
 
 std::string rank_line(const Candidate& c, std::string_view sample)

@@ -49,7 +49,7 @@ std::size_t read_sample(std::span<char> block, std::string& sample, Read read, P
     return letters;
 }
 
-// The languages weighed, by default every one.
+// The languages weighed, by default every one; each once.
 using Languages = std::span<const model::Language* const>;
 
 struct Candidate {
