@@ -52,7 +52,6 @@ constexpr double cost_of(unsigned sixteenths)
 // that it holds, as indexes from model::first_accent.
 struct Symbols {
     std::vector<std::uint8_t> s;
-    std::vector<std::uint8_t> letters_only; // the symbols of the ASCII letters alone
     std::vector<std::size_t> accents;
     std::size_t letters = 0;
 };
@@ -66,7 +65,6 @@ Symbols symbols(std::string_view text)
 {
     Symbols out;
     out.s.reserve(std::min(text.size(), sample_letters * 2) + 3);
-    out.letters_only.reserve(std::min(text.size(), sample_letters));
     out.s = {0, 0};
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto b = static_cast<unsigned char>(text[i]);
@@ -76,7 +74,6 @@ Symbols symbols(std::string_view text)
                 break;
             }
             out.s.push_back(static_cast<std::uint8_t>(index + 1));
-            out.letters_only.push_back(static_cast<std::uint8_t>(index + 1));
             continue;
         }
         if (b >= 0xC3 && b <= 0xC5 && i + 1 < text.size()) {
@@ -216,18 +213,31 @@ constexpr std::array<Moves, 26> moves = [] {
 }();
 
 // ln of how much likelier the text, its symbols s decrypted through
-// moved, is as each language in words than as random letters in the same
-// words. Costs are summed as the integers they are kept as.
-Each<double> words_scores(const Lanes& lanes, std::span<const std::uint8_t> s, const Moves& moved)
+// moved, is as each language than as random letters: written in words,
+// against random letters in the same words; and as its ASCII letters
+// alone, every other byte dropped, each letter after the three before it
+// (the first three after what comes before them). Costs are summed as the
+// integers they are kept as.
+struct Readings {
+    Each<double> words;
+    Each<double> letters;
+};
+
+Readings readings(const Lanes& lanes, std::span<const std::uint8_t> s, const Moves& moved)
 {
     const Each<const std::uint8_t*>& trigram = lanes.boundary_trigram;
+    const Each<const std::uint8_t*>& quadgram = lanes.letter_quadgram;
     const double spelt_word = std::log(1 - listed_word);
     Each<unsigned> total_cost{}; // of every word, spelt letter by letter
     Each<unsigned> word_cost{};  // of the word so far
     Each<double> listed_gain{};  // ln of how much likelier the listed words are, being listed
-    std::size_t letters = 0;
+    Each<unsigned> first_cost{}; // of the first three letters alone
+    Each<unsigned> steps{};      // of the letters alone after them, in quadgram steps
+    std::size_t letters = 0;     // in words
     std::size_t words = 0;
     std::size_t size = 0;
+    std::size_t alone = 0;   // ASCII letters
+    std::size_t context = 0; // the last three of them, a to z as 0 to 25
     std::uint64_t hash = word_hash_start;
     std::size_t a = moved[s[0]];
     std::size_t b = moved[s[1]];
@@ -242,6 +252,26 @@ Each<double> words_scores(const Lanes& lanes, std::span<const std::uint8_t> s, c
         if (c != 0) {
             hash = word_hash(hash, static_cast<char>('a' + c - 1)); // { for a letter outside ASCII
             ++size;
+            if (c == model::accent_symbol) {
+                continue;
+            }
+            const std::size_t index = context * 26 + c - 1;
+            if (alone < 3) {
+                const Each<const std::uint8_t*>& first = alone == 0   ? lanes.letter_unigram
+                                                         : alone == 1 ? lanes.letter_bigram
+                                                                      : lanes.letter_trigram;
+                for (std::size_t l = 0; l < side_by_side; ++l) {
+                    first_cost[l] += first[l][index];
+                }
+                context = index;
+            } else {
+                const unsigned half = index % 2 == 0 ? 0 : 4; // two to a byte
+                for (std::size_t l = 0; l < side_by_side; ++l) {
+                    steps[l] += (static_cast<unsigned>(quadgram[l][index / 2]) >> half) & 0xFU;
+                }
+                context = index % (std::size_t{26} * 26 * 26);
+            }
+            ++alone;
             continue;
         }
         if (size == 0) {
@@ -270,55 +300,12 @@ Each<double> words_scores(const Lanes& lanes, std::span<const std::uint8_t> s, c
     }
     const double random = static_cast<double>(letters) * std::log((1 - random_boundary) / 26) +
                           static_cast<double>(words) * std::log(random_boundary);
-    Each<double> out{};
+    Readings out{};
     for (std::size_t l = 0; l < side_by_side; ++l) {
-        out[l] = static_cast<double>(words) * spelt_word - cost_of(total_cost[l]) + listed_gain[l] - random;
-    }
-    return out;
-}
-
-// The same for the ASCII letters alone, every other byte dropped: each
-// letter after the three before it, the first three after what comes
-// before them.
-Each<double> letters_scores(const Lanes& lanes, std::span<const std::uint8_t> letters, const Moves& moved)
-{
-    const std::size_t size = letters.size();
-    Each<unsigned> sixteenths{};
-    std::size_t context = 0;
-    if (size > 0) {
-        context = moved[letters[0]] - 1U;
-        for (std::size_t l = 0; l < side_by_side; ++l) {
-            sixteenths[l] += lanes.letter_unigram[l][context];
-        }
-    }
-    if (size > 1) {
-        context = context * 26 + moved[letters[1]] - 1U;
-        for (std::size_t l = 0; l < side_by_side; ++l) {
-            sixteenths[l] += lanes.letter_bigram[l][context];
-        }
-    }
-    if (size > 2) {
-        context = context * 26 + moved[letters[2]] - 1U;
-        for (std::size_t l = 0; l < side_by_side; ++l) {
-            sixteenths[l] += lanes.letter_trigram[l][context];
-        }
-    }
-    const Each<const std::uint8_t*>& quadgram = lanes.letter_quadgram;
-    Each<unsigned> steps{};
-    for (std::size_t i = 3; i < size; ++i) {
-        const std::size_t index = context * 26 + moved[letters[i]] - 1U;
-        const unsigned half = index % 2 == 0 ? 0 : 4; // two to a byte
-        for (std::size_t l = 0; l < side_by_side; ++l) {
-            steps[l] += (static_cast<unsigned>(quadgram[l][index / 2]) >> half) & 0xFU;
-        }
-        // cppcheck 2.10 takes this update for a dead store; it is read above.
-        // cppcheck-suppress [redundantAssignment, unreadVariable]
-        context = index % (std::size_t{26} * 26 * 26); // the last three letters
-    }
-    Each<double> out{};
-    for (std::size_t l = 0; l < side_by_side; ++l) {
-        out[l] = -cost_of(sixteenths[l] + steps[l] * model::quadgram_step) -
-                 static_cast<double>(size) * std::log(1.0 / 26);
+        out.words[l] =
+            static_cast<double>(words) * spelt_word - cost_of(total_cost[l]) + listed_gain[l] - random;
+        out.letters[l] = -cost_of(first_cost[l] + steps[l] * model::quadgram_step) -
+                         static_cast<double>(alone) * std::log(1.0 / 26);
     }
     return out;
 }
@@ -348,11 +335,10 @@ void shift_scores(Languages languages, const Symbols& text, std::size_t shifts, 
         const std::size_t some = std::min(side_by_side, n - first);
         const Lanes lanes = lanes_of(languages.subspan(first, some));
         for (std::size_t shift = 0; shift < shifts; ++shift) {
-            const Each<double> spelt = words_scores(lanes, text.s, moves[shift]);
-            const Each<double> alone = letters_scores(lanes, text.letters_only, moves[shift]);
+            const Readings read = readings(lanes, text.s, moves[shift]);
             for (std::size_t l = 0; l < some; ++l) {
-                words[shift * n + first + l] = spelt[l];
-                letters[shift * n + first + l] = alone[l];
+                words[shift * n + first + l] = read.words[l];
+                letters[shift * n + first + l] = read.letters[l];
             }
         }
     }
@@ -405,8 +391,8 @@ std::array<Candidate, 26> rank_shifts(std::string_view sample, Languages languag
     std::array<double, most_languages> accents{};
     std::transform(languages.begin(), languages.end(), accents.begin(),
                    [&](const Language* language) { return accents_score(*language, text); });
-    std::array<double, 26 * most_languages> words{};
-    std::array<double, 26 * most_languages> letters{};
+    std::array<double, 26 * most_languages> words; // each written by shift_scores
+    std::array<double, 26 * most_languages> letters;
     shift_scores(languages, text, 26, words, letters);
     // The ratios, in words or as letters alone, scaled by e^-top so that
     // none is above 1.
@@ -418,7 +404,7 @@ std::array<Candidate, 26> rank_shifts(std::string_view sample, Languages languag
             top = std::max({top, words[shift * n + l], letters[shift * n + l]});
         }
     }
-    std::array<double, 26 * most_languages> ratios{};
+    std::array<double, 26 * most_languages> ratios;
     for (std::size_t i = 0; i < 26 * n; ++i) {
         ratios[i] = in_words * exp_of(words[i] - top) + (1 - in_words) * exp_of(letters[i] - top);
     }
