@@ -27,27 +27,33 @@ constexpr std::uint8_t accent_symbol = 27;
 struct Language {
     std::string_view code; // "en"
     std::string_view name; // "English"
-    // Text in words: symbols 0 for any run of non-letters, 1 to 26 for a
-    // to z, accent_symbol for a letter outside ASCII. The cost of c after
-    // a b, at (a * 28 + b) * 28 + c.
-    const std::array<std::uint8_t, std::size_t{28} * 28 * 28>& boundary_trigram;
-    // Text as ASCII letters alone, 0 to 25: the cost of a letter after the
-    // one, two or three before it, at ((a * 26 + b) * 26 + c) * 26 + d and
-    // the like; the last packed, index i in the low half of byte i / 2
-    // when i is even, else in the high half.
-    const std::array<std::uint8_t, 26>& letter_unigram;
-    const std::array<std::uint8_t, std::size_t{26} * 26>& letter_bigram;
-    const std::array<std::uint8_t, std::size_t{26} * 26 * 26>& letter_trigram;
-    const std::array<std::uint8_t, std::size_t{26} * 26 * 26 * 26 / 2>& letter_quadgram;
     // The cost of each letter from first_accent among the letters outside
     // ASCII, and -ln of how often a letter is one of them, or is not.
     const std::array<std::uint8_t, accent_count>& accents;
     double accented_cost;
     double plain_cost;
-    // The tag of the language's entries in words, below: 1 to 7.
+    // The language's place in the tables below, 1 to 7: its slot is tag - 1.
     std::uint8_t tag;
-    double best_word_cost;
+    double best_word_cost; // of a listed word of class 'A'
 };
+
+// Every language's n-gram costs side by side, so that one read finds a
+// cost in each: cost i of the language in slot t at i * slots + t. Each
+// table has a byte more at its end, as eight bytes are read at a time.
+constexpr std::size_t slots = 7;
+
+// Text in words: symbols 0 for any run of non-letters, 1 to 26 for a to
+// z, accent_symbol for a letter outside ASCII. The cost of c after a b is
+// cost (a * 28 + b) * 28 + c.
+extern const std::array<std::uint8_t, std::size_t{28} * 28 * 28 * slots + 1> boundary_trigram;
+// Text as ASCII letters alone, 0 to 25: the cost of a letter after the
+// one, two or three before it is cost ((a * 26 + b) * 26 + c) * 26 + d
+// and the like; the last packed, cost i in the low half of byte i / 2
+// when i is even, else in the high half.
+extern const std::array<std::uint8_t, std::size_t{26} * slots + 1> letter_unigram;
+extern const std::array<std::uint8_t, std::size_t{26} * 26 * slots + 1> letter_bigram;
+extern const std::array<std::uint8_t, std::size_t{26} * 26 * 26 * slots + 1> letter_trigram;
+extern const std::array<std::uint8_t, std::size_t{26} * 26 * 26 * 26 / 2 * slots + 1> letter_quadgram;
 
 // The listed words of every language, of two to 24 letters, in lower
 // case, with { for a letter outside ASCII, in one hash table half empty,
@@ -66,7 +72,7 @@ extern const Language it;
 extern const Language pt;
 extern const Language nl;
 
-// Every language, in the order that their codes are listed.
+// Every language, in the order that their codes are listed: by tag.
 inline const std::array<const Language*, 7> all = {&en, &fr, &de, &es, &it, &pt, &nl};
 
 } // namespace caesar::model

@@ -5,6 +5,7 @@
 // Laid out by the script, not by clang-format.
 // clang-format off
 namespace caesar::model {
+
 namespace {
 
 const std::array<std::uint32_t, 210246> table = {

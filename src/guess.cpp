@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <numbers>
 #include <numeric>
 #include <string>
@@ -139,46 +140,13 @@ double log_sum(double a, double b)
     return gap > 40 ? top : top + std::log1p(exp_of(-gap));
 }
 
-// Languages are scored a few at a time, side by side: their tables are
-// read at the same places, which are found once for them all. A lane with
-// no language of its own reads the first one's, and its score is dropped.
-constexpr std::size_t side_by_side = 7;
+// Every language is scored at once: their tables are kept side by side,
+// and read at the same places, which are found once for them all.
+template <typename T> using Each = std::array<T, model::slots>; // one for each language's slot
 
-template <typename T> using Each = std::array<T, side_by_side>; // one for each lane
-
-// The tables of a few languages, side by side.
-struct Lanes {
-    Each<const Language*> language{};
-    Each<const std::uint8_t*> boundary_trigram{};
-    Each<const std::uint8_t*> letter_unigram{};
-    Each<const std::uint8_t*> letter_bigram{};
-    Each<const std::uint8_t*> letter_trigram{};
-    Each<const std::uint8_t*> letter_quadgram{};
-    std::array<std::int8_t, 8> lane_of{}; // by a language's tag: its lane, or -1
-};
-
-Lanes lanes_of(Languages some)
-{
-    Lanes lanes;
-    lanes.lane_of.fill(-1);
-    for (std::size_t l = 0; l < side_by_side; ++l) {
-        const Language* language = some[l < some.size() ? l : 0];
-        lanes.language[l] = language;
-        lanes.boundary_trigram[l] = language->boundary_trigram.data();
-        lanes.letter_unigram[l] = language->letter_unigram.data();
-        lanes.letter_bigram[l] = language->letter_bigram.data();
-        lanes.letter_trigram[l] = language->letter_trigram.data();
-        lanes.letter_quadgram[l] = language->letter_quadgram.data();
-        if (l < some.size()) {
-            lanes.lane_of[language->tag & 7U] = static_cast<std::int8_t>(l);
-        }
-    }
-    return lanes;
-}
-
-// The class of the listed word whose hash is h in each lane's language,
+// The class of the listed word whose hash is h in each slot's language,
 // or -1: every language's entries for it are in one run of the table.
-Each<int> word_classes(const Lanes& lanes, std::uint64_t h)
+Each<int> word_classes(std::uint64_t h)
 {
     Each<int> out;
     out.fill(-1);
@@ -188,10 +156,7 @@ Each<int> word_classes(const Lanes& lanes, std::uint64_t h)
     for (auto i = static_cast<std::size_t>((h >> 32U) * size >> 32U); words[i] != 0;
          i = i + 1 == size ? 0 : i + 1) {
         if ((words[i] & 0xFFFFFF00U) == key) {
-            const int lane = lanes.lane_of[(words[i] >> 5U) & 7U];
-            if (lane >= 0) {
-                out[static_cast<std::size_t>(lane)] = static_cast<int>(words[i] & 0x1FU);
-            }
+            out[((words[i] >> 5U & 7U) - 1) % model::slots] = static_cast<int>(words[i] & 0x1FU); // by tag
         }
     }
     return out;
@@ -223,17 +188,54 @@ struct Readings {
     Each<double> letters;
 };
 
-Readings readings(const Lanes& lanes, std::span<const std::uint8_t> s, const Moves& moved)
+// Costs in every slot at once, summed as the 16-bit fields of two words,
+// the even slots' and the odd slots'. Eight bytes are read, the last the
+// first of the next entry: its sums, in the top field, are never read, and
+// what they carry out of the word is lost.
+class Sums {
+public:
+    // Adds the costs at row, a byte for each slot.
+    void add(const std::uint8_t* row) { add_bytes(load(row)); }
+    // Adds the four-bit costs in the low halves (half 0) or high halves
+    // (half 4) of the bytes at row.
+    void add_halves(const std::uint8_t* row, unsigned half)
+    {
+        add_bytes(load(row) >> half & 0x0F0F0F0F0F0F0F0FU);
+    }
+    [[nodiscard]] unsigned operator[](std::size_t slot) const
+    {
+        return static_cast<unsigned>(((slot % 2 == 0 ? even_ : odd_) >> (slot / 2 * 16)) & 0xFFFFU);
+    }
+
+private:
+    static_assert(model::slots == 7 && std::endian::native == std::endian::little);
+    static std::uint64_t load(const std::uint8_t* row)
+    {
+        std::uint64_t bytes = 0;
+        std::memcpy(&bytes, row, sizeof bytes);
+        return bytes;
+    }
+    void add_bytes(std::uint64_t bytes)
+    {
+        even_ += bytes & 0x00FF00FF00FF00FFU;
+        odd_ += bytes >> 8U & 0x00FF00FF00FF00FFU;
+    }
+    std::uint64_t even_ = 0;
+    std::uint64_t odd_ = 0;
+};
+
+Readings readings(std::span<const std::uint8_t> s, const Moves& moved)
 {
-    const Each<const std::uint8_t*>& trigram = lanes.boundary_trigram;
-    const Each<const std::uint8_t*>& quadgram = lanes.letter_quadgram;
+    // Sixteen bits are enough: a word's cost is moved to the total every
+    // 128 letters, and the letters alone are at most sample_letters.
+    static_assert(sample_letters * 15 <= 0xFFFF);
     const double spelt_word = std::log(1 - listed_word);
-    Each<unsigned> total_cost{}; // of every word, spelt letter by letter
-    Each<unsigned> word_cost{};  // of the word so far
-    Each<double> listed_gain{};  // ln of how much likelier the listed words are, being listed
-    Each<unsigned> first_cost{}; // of the first three letters alone
-    Each<unsigned> steps{};      // of the letters alone after them, in quadgram steps
-    std::size_t letters = 0;     // in words
+    Each<std::uint32_t> total_cost{}; // of every word, spelt letter by letter
+    Sums word_cost;                   // of the word so far
+    Each<double> listed_gain{};       // ln of how much likelier the listed words are, being listed
+    Sums first_cost;                  // of the first three letters alone
+    Sums steps;                       // of the letters alone after them, in quadgram steps
+    std::size_t letters = 0;          // in words
     std::size_t words = 0;
     std::size_t size = 0;
     std::size_t alone = 0;   // ASCII letters
@@ -243,32 +245,29 @@ Readings readings(const Lanes& lanes, std::span<const std::uint8_t> s, const Mov
     std::size_t b = moved[s[1]];
     for (std::size_t i = 2; i < s.size(); ++i) {
         const std::size_t c = moved[s[i]];
-        const std::size_t at = (a * 28 + b) * 28 + c;
-        for (std::size_t l = 0; l < side_by_side; ++l) {
-            word_cost[l] += trigram[l][at];
-        }
+        word_cost.add(&model::boundary_trigram[((a * 28 + b) * 28 + c) * model::slots]);
         a = b;
         b = c;
         if (c != 0) {
             hash = word_hash(hash, static_cast<char>('a' + c - 1)); // { for a letter outside ASCII
-            ++size;
+            if (++size % 128 == 0) {
+                for (std::size_t l = 0; l < model::slots; ++l) {
+                    total_cost[l] += word_cost[l];
+                }
+                word_cost = {};
+            }
             if (c == model::accent_symbol) {
                 continue;
             }
             const std::size_t index = context * 26 + c - 1;
             if (alone < 3) {
-                const Each<const std::uint8_t*>& first = alone == 0   ? lanes.letter_unigram
-                                                         : alone == 1 ? lanes.letter_bigram
-                                                                      : lanes.letter_trigram;
-                for (std::size_t l = 0; l < side_by_side; ++l) {
-                    first_cost[l] += first[l][index];
-                }
+                first_cost.add(&(alone == 0   ? model::letter_unigram.data()
+                                 : alone == 1 ? model::letter_bigram.data()
+                                              : model::letter_trigram.data())[index * model::slots]);
                 context = index;
             } else {
                 const unsigned half = index % 2 == 0 ? 0 : 4; // two to a byte
-                for (std::size_t l = 0; l < side_by_side; ++l) {
-                    steps[l] += (static_cast<unsigned>(quadgram[l][index / 2]) >> half) & 0xFU;
-                }
+                steps.add_halves(&model::letter_quadgram[index / 2 * model::slots], half);
                 context = index % (std::size_t{26} * 26 * 26);
             }
             ++alone;
@@ -278,21 +277,21 @@ Readings readings(const Lanes& lanes, std::span<const std::uint8_t> s, const Mov
             continue;
         }
         if (size >= 2 && size <= longest_word) {
-            const Each<int> classes = word_classes(lanes, hash);
-            for (std::size_t l = 0; l < side_by_side; ++l) {
+            const Each<int> classes = word_classes(hash);
+            for (std::size_t l = 0; l < model::all.size(); ++l) {
                 const int k = classes[l];
                 if (k >= 0) {
                     const double spelt = spelt_word - cost_of(word_cost[l]);
-                    const double listed = std::log(listed_word) - lanes.language[l]->best_word_cost -
-                                          k * model::word_class_cost;
+                    const double listed =
+                        std::log(listed_word) - model::all[l]->best_word_cost - k * model::word_class_cost;
                     listed_gain[l] += log_sum(spelt, listed) - spelt;
                 }
             }
         }
-        for (std::size_t l = 0; l < side_by_side; ++l) {
+        for (std::size_t l = 0; l < model::slots; ++l) {
             total_cost[l] += word_cost[l];
-            word_cost[l] = 0;
         }
+        word_cost = {};
         letters += size;
         ++words;
         size = 0;
@@ -301,7 +300,7 @@ Readings readings(const Lanes& lanes, std::span<const std::uint8_t> s, const Mov
     const double random = static_cast<double>(letters) * std::log((1 - random_boundary) / 26) +
                           static_cast<double>(words) * std::log(random_boundary);
     Readings out{};
-    for (std::size_t l = 0; l < side_by_side; ++l) {
+    for (std::size_t l = 0; l < model::slots; ++l) {
         out.words[l] =
             static_cast<double>(words) * spelt_word - cost_of(total_cost[l]) + listed_gain[l] - random;
         out.letters[l] = -cost_of(first_cost[l] + steps[l] * model::quadgram_step) -
@@ -331,15 +330,12 @@ void shift_scores(Languages languages, const Symbols& text, std::size_t shifts, 
                   std::span<double> letters)
 {
     const std::size_t n = languages.size();
-    for (std::size_t first = 0; first < n; first += side_by_side) {
-        const std::size_t some = std::min(side_by_side, n - first);
-        const Lanes lanes = lanes_of(languages.subspan(first, some));
-        for (std::size_t shift = 0; shift < shifts; ++shift) {
-            const Readings read = readings(lanes, text.s, moves[shift]);
-            for (std::size_t l = 0; l < some; ++l) {
-                words[shift * n + first + l] = read.words[l];
-                letters[shift * n + first + l] = read.letters[l];
-            }
+    for (std::size_t shift = 0; shift < shifts; ++shift) {
+        const Readings read = readings(text.s, moves[shift]);
+        for (std::size_t l = 0; l < n; ++l) {
+            const std::size_t slot = (languages[l]->tag - 1U) % model::slots;
+            words[shift * n + l] = read.words[slot];
+            letters[shift * n + l] = read.letters[slot];
         }
     }
 }

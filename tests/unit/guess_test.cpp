@@ -92,6 +92,11 @@ TEST(RankShifts, WeighsOnlyTheLanguagesGiven)
     const auto ranked = rank_shifts(french, french_and_german);
     EXPECT_EQ(ranked.front().shift, 4);
     EXPECT_EQ(ranked.front().language, &caesar::model::fr);
+    const std::array<const caesar::model::Language*, 2> german_and_french{&caesar::model::de,
+                                                                          &caesar::model::fr};
+    const auto reversed = rank_shifts(french, german_and_french); // the order given is not the tables'
+    EXPECT_EQ(reversed.front().language, &caesar::model::fr);
+    EXPECT_DOUBLE_EQ(reversed.front().chance, ranked.front().chance);
 }
 
 // A word whose rotations are words too: the guess may pick either, and
