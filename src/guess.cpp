@@ -144,19 +144,27 @@ double log_sum(double a, double b)
 // and read at the same places, which are found once for them all.
 template <typename T> using Each = std::array<T, model::slots>; // one for each language's slot
 
-// The class of the listed word whose hash is h in each slot's language,
-// or -1: every language's entries for it are in one run of the table.
-Each<int> word_classes(std::uint64_t h)
+// The class of a listed word in each slot's language, or -1; and whether
+// any language lists it, which few of the words that the shifts make are.
+struct Classes {
+    Each<int> of;
+    bool any = false;
+};
+
+// The classes of the word whose hash is h: every language's entries for
+// it are in one run of the table.
+Classes word_classes(std::uint64_t h)
 {
-    Each<int> out;
-    out.fill(-1);
+    Classes out;
+    out.of.fill(-1);
     const std::span<const std::uint32_t> words = model::words;
     const std::size_t size = words.size();
     const auto key = static_cast<std::uint32_t>(h) & 0xFFFFFF00U;
     for (auto i = static_cast<std::size_t>((h >> 32U) * size >> 32U); words[i] != 0;
          i = i + 1 == size ? 0 : i + 1) {
         if ((words[i] & 0xFFFFFF00U) == key) {
-            out[((words[i] >> 5U & 7U) - 1) % model::slots] = static_cast<int>(words[i] & 0x1FU); // by tag
+            out.of[((words[i] >> 5U & 7U) - 1) % model::slots] = static_cast<int>(words[i] & 0x1FU); // by tag
+            out.any = true;
         }
     }
     return out;
@@ -277,9 +285,9 @@ Readings readings(std::span<const std::uint8_t> s, const Moves& moved)
             continue;
         }
         if (size >= 2 && size <= longest_word) {
-            const Each<int> classes = word_classes(hash);
-            for (std::size_t l = 0; l < model::all.size(); ++l) {
-                const int k = classes[l];
+            const Classes classes = word_classes(hash);
+            for (std::size_t l = 0; classes.any && l < model::all.size(); ++l) {
+                const int k = classes.of[l];
                 if (k >= 0) {
                     const double spelt = spelt_word - cost_of(word_cost[l]);
                     const double listed =
@@ -330,12 +338,14 @@ void shift_scores(Languages languages, const Symbols& text, std::size_t shifts, 
                   std::span<double> letters)
 {
     const std::size_t n = languages.size();
+    std::array<std::size_t, most_languages> slot{};
+    std::transform(languages.begin(), languages.end(), slot.begin(),
+                   [](const Language* language) { return (language->tag - 1U) % model::slots; });
     for (std::size_t shift = 0; shift < shifts; ++shift) {
         const Readings read = readings(text.s, moves[shift]);
         for (std::size_t l = 0; l < n; ++l) {
-            const std::size_t slot = (languages[l]->tag - 1U) % model::slots;
-            words[shift * n + l] = read.words[slot];
-            letters[shift * n + l] = read.letters[slot];
+            words[shift * n + l] = read.words[slot[l]];
+            letters[shift * n + l] = read.letters[slot[l]];
         }
     }
 }
