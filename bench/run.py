@@ -261,11 +261,13 @@ def guess_evaluation(quick):
 
 
 def language_frequencies(code):
-    """A language's letter frequencies, from its compiled tables."""
-    with open(os.path.join(ROOT, "model", f"{code}.cpp"), encoding="utf-8") as f:
+    """A language's letter frequencies, from its compiled tables, where the
+    languages' costs are side by side, in the order of LANGUAGES."""
+    with open(os.path.join(ROOT, "model", "ngrams.cpp"), encoding="utf-8") as f:
         text = f.read()
     costs = re.search(r"letter_unigram = \{\s*([\d,\s]+)\}", text).group(1)
-    return [100 * math.exp(-int(c) / 16) for c in costs.replace("\n", "").split(",") if c.strip()]
+    costs = [int(c) for c in costs.replace("\n", "").split(",") if c.strip()]
+    return [100 * math.exp(-c / 16) for c in costs[LANGUAGES.index(code):26 * len(LANGUAGES):len(LANGUAGES)]]
 
 
 def chi_squared_shift_in(cipher, frequencies):
