@@ -185,17 +185,6 @@ constexpr std::array<Moves, 26> moves = [] {
     return all;
 }();
 
-// ln of how much likelier the text, its symbols s decrypted through
-// moved, is as each language than as random letters: written in words,
-// against random letters in the same words; and as its ASCII letters
-// alone, every other byte dropped, each letter after the three before it
-// (the first three after what comes before them). Costs are summed as the
-// integers they are kept as.
-struct Readings {
-    Each<double> words;
-    Each<double> letters;
-};
-
 // Costs in every slot at once, summed as the 16-bit fields of two words,
 // the even slots' and the odd slots'. Eight bytes are read, the last the
 // first of the next entry: its sums, in the top field, are never read, and
@@ -213,6 +202,14 @@ public:
     [[nodiscard]] unsigned operator[](std::size_t slot) const
     {
         return static_cast<unsigned>(((slot % 2 == 0 ? even_ : odd_) >> (slot / 2 * 16)) & 0xFFFFU);
+    }
+    // Adds the sums to total, and starts again from 0.
+    void move_to(Each<std::uint32_t>& total)
+    {
+        for (std::size_t l = 0; l < model::slots; ++l) {
+            total[l] += (*this)[l];
+        }
+        *this = {};
     }
 
 private:
@@ -232,22 +229,83 @@ private:
     std::uint64_t odd_ = 0;
 };
 
+// A text as its ASCII letters alone, every other byte dropped: each letter
+// after the three before it, the first three after what comes before them.
+// Sixteen bits hold the sums, as the letters are at most sample_letters.
+class LettersAlone {
+public:
+    // Adds a letter, a to z as 0 to 25.
+    void add(std::size_t letter)
+    {
+        const std::size_t index = context_ * 26 + letter;
+        if (count_ < 3) {
+            const std::uint8_t* const table = count_ == 0   ? model::letter_unigram.data()
+                                              : count_ == 1 ? model::letter_bigram.data()
+                                                            : model::letter_trigram.data();
+            first_cost_.add(&table[index * model::slots]);
+            context_ = index;
+        } else {
+            steps_.add_halves(&model::letter_quadgram[index / 2 * model::slots], index % 2 == 0 ? 0 : 4);
+            // cppcheck 2.10 takes this update for a dead store; add() reads it.
+            // cppcheck-suppress [redundantAssignment, unreadVariable]
+            context_ = index % (std::size_t{26} * 26 * 26); // the last three letters
+        }
+        ++count_;
+    }
+    // ln of how much likelier the letters are in each slot's language than
+    // random letters.
+    [[nodiscard]] Each<double> scores() const
+    {
+        Each<double> out{};
+        for (std::size_t l = 0; l < model::slots; ++l) {
+            out[l] = -cost_of(first_cost_[l] + steps_[l] * model::quadgram_step) -
+                     static_cast<double>(count_) * std::log(1.0 / 26);
+        }
+        return out;
+    }
+
+private:
+    static_assert(sample_letters * 15 <= 0xFFFF);
+    Sums first_cost_; // of the first three letters
+    Sums steps_;      // of the letters after them, in quadgram steps
+    std::size_t count_ = 0;
+    std::size_t context_ = 0; // the letters before, up to three
+};
+
+// ln of how much likelier a word, which costs spelt_cost spelt letter by
+// letter, is in each slot's language, for being listed as it is there.
+void add_listed_gains(const Classes& classes, const Sums& spelt_cost, Each<double>& gains)
+{
+    const double spelt_word = std::log(1 - listed_word);
+    for (std::size_t l = 0; classes.any && l < model::all.size(); ++l) {
+        const int k = classes.of[l];
+        if (k >= 0) {
+            const double spelt = spelt_word - cost_of(spelt_cost[l]);
+            const double listed =
+                std::log(listed_word) - model::all[l]->best_word_cost - k * model::word_class_cost;
+            gains[l] += log_sum(spelt, listed) - spelt;
+        }
+    }
+}
+
+// ln of how much likelier the text, its symbols s decrypted through
+// moved, is as each language than as random letters: written in words,
+// against random letters in the same words; and as its ASCII letters
+// alone. Costs are summed as the integers they are kept as.
+struct Readings {
+    Each<double> words;
+    Each<double> letters;
+};
+
 Readings readings(std::span<const std::uint8_t> s, const Moves& moved)
 {
-    // Sixteen bits are enough: a word's cost is moved to the total every
-    // 128 letters, and the letters alone are at most sample_letters.
-    static_assert(sample_letters * 15 <= 0xFFFF);
-    const double spelt_word = std::log(1 - listed_word);
     Each<std::uint32_t> total_cost{}; // of every word, spelt letter by letter
-    Sums word_cost;                   // of the word so far
+    Sums word_cost;                   // of the word so far; moved to the total every 128 letters, to fit
     Each<double> listed_gain{};       // ln of how much likelier the listed words are, being listed
-    Sums first_cost;                  // of the first three letters alone
-    Sums steps;                       // of the letters alone after them, in quadgram steps
-    std::size_t letters = 0;          // in words
+    LettersAlone alone;
+    std::size_t letters = 0; // in words
     std::size_t words = 0;
     std::size_t size = 0;
-    std::size_t alone = 0;   // ASCII letters
-    std::size_t context = 0; // the last three of them, a to z as 0 to 25
     std::uint64_t hash = word_hash_start;
     std::size_t a = moved[s[0]];
     std::size_t b = moved[s[1]];
@@ -259,47 +317,20 @@ Readings readings(std::span<const std::uint8_t> s, const Moves& moved)
         if (c != 0) {
             hash = word_hash(hash, static_cast<char>('a' + c - 1)); // { for a letter outside ASCII
             if (++size % 128 == 0) {
-                for (std::size_t l = 0; l < model::slots; ++l) {
-                    total_cost[l] += word_cost[l];
-                }
-                word_cost = {};
+                word_cost.move_to(total_cost);
             }
-            if (c == model::accent_symbol) {
-                continue;
+            if (c != model::accent_symbol) {
+                alone.add(c - 1);
             }
-            const std::size_t index = context * 26 + c - 1;
-            if (alone < 3) {
-                first_cost.add(&(alone == 0   ? model::letter_unigram.data()
-                                 : alone == 1 ? model::letter_bigram.data()
-                                              : model::letter_trigram.data())[index * model::slots]);
-                context = index;
-            } else {
-                const unsigned half = index % 2 == 0 ? 0 : 4; // two to a byte
-                steps.add_halves(&model::letter_quadgram[index / 2 * model::slots], half);
-                context = index % (std::size_t{26} * 26 * 26);
-            }
-            ++alone;
             continue;
         }
         if (size == 0) {
             continue;
         }
         if (size >= 2 && size <= longest_word) {
-            const Classes classes = word_classes(hash);
-            for (std::size_t l = 0; classes.any && l < model::all.size(); ++l) {
-                const int k = classes.of[l];
-                if (k >= 0) {
-                    const double spelt = spelt_word - cost_of(word_cost[l]);
-                    const double listed =
-                        std::log(listed_word) - model::all[l]->best_word_cost - k * model::word_class_cost;
-                    listed_gain[l] += log_sum(spelt, listed) - spelt;
-                }
-            }
+            add_listed_gains(word_classes(hash), word_cost, listed_gain);
         }
-        for (std::size_t l = 0; l < model::slots; ++l) {
-            total_cost[l] += word_cost[l];
-        }
-        word_cost = {};
+        word_cost.move_to(total_cost);
         letters += size;
         ++words;
         size = 0;
@@ -307,12 +338,10 @@ Readings readings(std::span<const std::uint8_t> s, const Moves& moved)
     }
     const double random = static_cast<double>(letters) * std::log((1 - random_boundary) / 26) +
                           static_cast<double>(words) * std::log(random_boundary);
-    Readings out{};
+    Readings out{{}, alone.scores()};
     for (std::size_t l = 0; l < model::slots; ++l) {
-        out.words[l] =
-            static_cast<double>(words) * spelt_word - cost_of(total_cost[l]) + listed_gain[l] - random;
-        out.letters[l] = -cost_of(first_cost[l] + steps[l] * model::quadgram_step) -
-                         static_cast<double>(alone) * std::log(1.0 / 26);
+        out.words[l] = static_cast<double>(words) * std::log(1 - listed_word) - cost_of(total_cost[l]) +
+                       listed_gain[l] - random;
     }
     return out;
 }
