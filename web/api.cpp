@@ -133,9 +133,11 @@ std::int32_t __imported_wasi_snapshot_preview1_fd_seek(std::int32_t, std::int64_
 [[clang::export_name("caesar_letter_shares")]] void caesar_letter_shares(int i, double* shares)
 {
     const caesar::model::Language& l = *caesar::model::all[static_cast<std::size_t>(i)];
+    const std::size_t slot = (l.tag - 1U) % caesar::model::slots;
     double sum = 0;
     for (std::size_t c = 0; c < 26; ++c) {
-        shares[c] = std::exp(-static_cast<double>(l.letter_unigram[c]) / caesar::model::cost_unit);
+        const unsigned cost = caesar::model::letter_unigram[c * caesar::model::slots + slot];
+        shares[c] = std::exp(-static_cast<double>(cost) / caesar::model::cost_unit);
         sum += shares[c];
     }
     for (std::size_t c = 0; c < 26; ++c) {
