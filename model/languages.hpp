@@ -46,12 +46,13 @@ constexpr std::size_t slots = 7;
 // z, accent_symbol for a letter outside ASCII. The cost of c after a b is
 // cost (a * 28 + b) * 28 + c.
 extern const std::array<std::uint8_t, std::size_t{28} * 28 * 28 * slots + 1> boundary_trigram;
-// Text as ASCII letters alone, 0 to 25: the cost of a letter after the
-// one, two or three before it is cost ((a * 26 + b) * 26 + c) * 26 + d
-// and the like; the last packed, cost i in the low half of byte i / 2
-// when i is even, else in the high half.
+// Text as ASCII letters alone, 0 to 25 (its first two letters are a
+// word's first two, costed as in words): the cost of a letter after the
+// two or three before it is cost (a * 26 + b) * 26 + c or
+// ((a * 26 + b) * 26 + c) * 26 + d; the last packed, cost i in the low
+// half of byte i / 2 when i is even, else in the high half. And the cost
+// of each letter among all, which the page shows.
 extern const std::array<std::uint8_t, std::size_t{26} * slots + 1> letter_unigram;
-extern const std::array<std::uint8_t, std::size_t{26} * 26 * slots + 1> letter_bigram;
 extern const std::array<std::uint8_t, std::size_t{26} * 26 * 26 * slots + 1> letter_trigram;
 extern const std::array<std::uint8_t, std::size_t{26} * 26 * 26 * 26 / 2 * slots + 1> letter_quadgram;
 

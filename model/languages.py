@@ -34,7 +34,9 @@ round(-16 * ln P), at most 255):
                     written in words.
   letter_ngram      P(d | a b c) over the ASCII letters alone, everything
                     else dropped, as text is when written without spaces;
-                    and the orders below it for a text's first letters.
+                    and P(c | a b) for its third letter (its first two
+                    are a word's first two, from boundary_trigram), and
+                    P(a), which the page shows.
                     The four-letter costs are kept in sixteen steps of
                     0.75 nats, two to a byte. Kept side by side: cost i
                     of the language with tag t (1 for the first in
@@ -360,8 +362,8 @@ def render(code, tag):
     # Two four-letter costs to a byte, the first in the low half.
     steps = [min(15, round(c / QUADGRAM_STEP)) for c in letters[3]]
     packed = [steps[i] | steps[i + 1] << 4 for i in range(0, len(steps), 2)]
-    ngrams = {"boundary_trigram": trigram, "letter_unigram": letters[0], "letter_bigram": letters[1],
-              "letter_trigram": letters[2], "letter_quadgram": packed}
+    ngrams = {"boundary_trigram": trigram, "letter_unigram": letters[0], "letter_trigram": letters[2],
+              "letter_quadgram": packed}
     out = HEADER + ["namespace {", ""]
     array(out, "std::uint8_t", "accents", accent_costs(accents), 24)
     out += ["} // namespace", "",

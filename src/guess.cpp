@@ -231,7 +231,10 @@ private:
 
 // A text as its ASCII letters alone, every other byte dropped: each letter
 // after the three before it, the first three after what comes before them.
-// Sixteen bits hold the sums, as the letters are at most sample_letters.
+// The text starts as a word does, so its first two letters are a word's
+// first two: a run of letters is scored as a piece of a longer text only
+// from the third. Sixteen bits hold the sums, as the letters are at most
+// sample_letters.
 class LettersAlone {
 public:
     // Adds a letter, a to z as 0 to 25.
@@ -239,10 +242,10 @@ public:
     {
         const std::size_t index = context_ * 26 + letter;
         if (count_ < 3) {
-            const std::uint8_t* const table = count_ == 0   ? model::letter_unigram.data()
-                                              : count_ == 1 ? model::letter_bigram.data()
-                                                            : model::letter_trigram.data();
-            first_cost_.add(&table[index * model::slots]);
+            const std::size_t at =
+                count_ == 0 ? letter + 1 : (context_ + 1) * 28 + letter + 1; // after a boundary
+            first_cost_.add(count_ < 2 ? &model::boundary_trigram[at * model::slots]
+                                       : &model::letter_trigram[index * model::slots]);
             context_ = index;
         } else {
             steps_.add_halves(&model::letter_quadgram[index / 2 * model::slots], index % 2 == 0 ? 0 : 4);

@@ -79,6 +79,14 @@ TEST(RankShifts, FindsTheShiftAndTheLanguage)
     }
 }
 
+// Letters alone start where a word starts: "Rspr", common inside Dutch
+// words run together (oorspronkelijk), starts none, so "Klik" under shift
+// 7 does not read best unshifted.
+TEST(RankShifts, LettersAloneStartAsAWordStarts)
+{
+    EXPECT_EQ(rank_shifts(encrypt("Klik", 7)).front().shift, 7);
+}
+
 // -l limits the languages: only those are weighed and named.
 TEST(RankShifts, WeighsOnlyTheLanguagesGiven)
 {
