@@ -42,6 +42,12 @@ struct Language {
 // table has a byte more at its end, as eight bytes are read at a time.
 constexpr std::size_t slots = 7;
 
+// The slot of the language with a tag, 1 to 7 (any other stays in range).
+constexpr std::size_t slot_of(unsigned tag)
+{
+    return (tag - 1U) % slots;
+}
+
 // Text in words: symbols 0 for any run of non-letters, 1 to 26 for a to
 // z, accent_symbol for a letter outside ASCII. The cost of c after a b is
 // cost (a * 28 + b) * 28 + c.

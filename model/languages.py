@@ -355,7 +355,7 @@ def render(code, tag):
     listed = listed_words(lists)
     trigram_counts, letter_counts, counts, accents, ascii_letters = tables(texts, sorted(listed))
     trigram = conditional_costs(trigram_counts, SYMBOLS ** 2, SYMBOLS, TRIGRAM_K)
-    letters = [conditional_costs(letter_counts[n], 26 ** n, 26, LETTER_K) for n in range(4)]
+    letters = {n: conditional_costs(letter_counts[n], 26 ** n, 26, LETTER_K) for n in (0, 2, 3)}  # 1 + n letters
     # How often a letter is one outside ASCII.
     rate = (sum(accents.values()) + 1) / (sum(accents.values()) + ascii_letters + 2)
     classes, best = word_classes(counts, listed)

@@ -163,7 +163,7 @@ Classes word_classes(std::uint64_t h)
     for (auto i = static_cast<std::size_t>((h >> 32U) * size >> 32U); words[i] != 0;
          i = i + 1 == size ? 0 : i + 1) {
         if ((words[i] & 0xFFFFFF00U) == key) {
-            out.of[((words[i] >> 5U & 7U) - 1) % model::slots] = static_cast<int>(words[i] & 0x1FU); // by tag
+            out.of[model::slot_of(words[i] >> 5U & 7U)] = static_cast<int>(words[i] & 0x1FU);
             out.any = true;
         }
     }
@@ -372,7 +372,7 @@ void shift_scores(Languages languages, const Symbols& text, std::size_t shifts, 
     const std::size_t n = languages.size();
     std::array<std::size_t, most_languages> slot{};
     std::transform(languages.begin(), languages.end(), slot.begin(),
-                   [](const Language* language) { return (language->tag - 1U) % model::slots; });
+                   [](const Language* language) { return model::slot_of(language->tag); });
     for (std::size_t shift = 0; shift < shifts; ++shift) {
         const Readings read = readings(text.s, moves[shift]);
         for (std::size_t l = 0; l < n; ++l) {

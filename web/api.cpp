@@ -133,7 +133,7 @@ std::int32_t __imported_wasi_snapshot_preview1_fd_seek(std::int32_t, std::int64_
 [[clang::export_name("caesar_letter_shares")]] void caesar_letter_shares(int i, double* shares)
 {
     const caesar::model::Language& l = *caesar::model::all[static_cast<std::size_t>(i)];
-    const std::size_t slot = (l.tag - 1U) % caesar::model::slots;
+    const std::size_t slot = caesar::model::slot_of(l.tag);
     double sum = 0;
     for (std::size_t c = 0; c < 26; ++c) {
         const unsigned cost = caesar::model::letter_unigram[c * caesar::model::slots + slot];
