@@ -23,6 +23,7 @@ const std::array<std::uint8_t, 192> accents = {
 
 extern const Language en{
     "en", "English", accents, 8.905944, 0.000136, 1, 2.810612,
+    0.000000,
 };
 
 } // namespace caesar::model

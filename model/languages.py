@@ -21,7 +21,8 @@ kept, never the texts):
   nl  manpages-nl (GPL-3+); wdutch (OpenTaal: BSD or CC BY 3.0)
 The quotations and manual pages are those files that the packages list,
 the manual pages with their roff markup stripped; in the languages other
-than English, a paragraph that a translation left in English is dropped.
+than English, a paragraph or a quotation that a translation left in
+English is dropped.
 Each word of the lists also counts LIST_WEIGHT times, as a word of its
 own, in the symbol and letter statistics below.
 
@@ -44,13 +45,20 @@ round(-16 * ln P), at most 255):
   words             the words of the lists, or forms of them (see
                     is_listed), that the texts use, each with the cost of
                     its frequency in the texts, in classes of 0.5 nats; a
-                    letter outside ASCII is spelt {. Kept, every
-                    language's in model/words.cpp, as one hash table
-                    (word_table below), which is smaller than the words
-                    and finds a word in every language in a step or two.
+                    letter outside ASCII is spelt {. And the listed words
+                    that the texts of another language use, though these
+                    texts do not, at the class of a word the texts use
+                    once. Kept, every language's in model/words.cpp, as
+                    one hash table (word_table below), which is smaller
+                    than the words and finds a word in every language in
+                    a few steps.
   accents           the cost of each letter outside ASCII (U+00C0 to
                     U+017F) among such letters, and the costs of a letter
                     being one of them, or not.
+  english           in a language other than English, how often a word
+                    of its texts is one of English's listed words that
+                    its own list lacks, not even as a form ('kernel',
+                    'www'): translations keep such words.
 Smoothing: add-k over the symbols that may follow (k below). --check
 compares what it would write with the files and exits 1 if they differ.
 """
@@ -142,11 +150,19 @@ ENGLISH = {b"the", b"and", b"to", b"you", b"your", b"with", b"for", b"this", b"t
            b"when", b"from", b"which", b"by", b"if", b"not", b"is", b"of"}
 
 
+def is_english(paragraph):
+    """Whether a paragraph is English: two of its words or more, and one in
+    ten at least, are of the common English words above. Only a share
+    tells: a long paragraph in Portuguese holds 'for' ('se for') often."""
+    words = re.findall(rb"[a-z]+", paragraph.lower())
+    common = sum(w in ENGLISH for w in words)
+    return common >= 2 and common * 10 >= len(words)
+
+
 def not_english(text):
-    """A translation's text without the paragraphs that it left in
-    English, as translated manual pages often do."""
-    return b"\n\n".join(p for p in re.split(rb"\n[ \t]*\n", text)
-                         if sum(w in ENGLISH for w in re.findall(rb"[a-z]+", p.lower())) < 2)
+    """A translation's text without the paragraphs, or quotations, that it
+    left in English, as translated manual pages often do."""
+    return b"\n\n".join(p for p in re.split(rb"\n[ \t]*\n|\n%\n", text) if not is_english(p))
 
 
 def manuals(sources):
@@ -298,24 +314,48 @@ def word_classes(counts, listed):
         best
 
 
+def english_share(counts, listed, english):
+    """The share of the words of the texts, counted in counts, that
+    English's lists hold and the language's list does not, not even as a
+    form."""
+    starts = forms_of_listed(listed)
+    taken = sum(n for w, n in counts.items() if w in english and not is_listed(w, listed, starts))
+    return taken / sum(counts.values())
+
+
+def add_listed_elsewhere(classes, listed, once):
+    """Adds to each language's words, by tag, those of its list that the
+    texts of another language use, though its own texts do not, at the
+    class of a word its texts use once: 'energia' is in the Portuguese
+    list, and in the Italian texts, but the fewer Portuguese texts lack
+    it."""
+    used = set().union(*classes.values())
+    for tag, words in classes.items():
+        words.update((w, once[tag]) for w in used if w not in words and w in listed[tag])
+
+
 def word_hash(w):
-    """FNV-1a, 64 bits, of a word as it is spelt."""
+    """FNV-1a, 64 bits, of a word as it is spelt, its bits then mixed (as
+    the last steps of MurmurHash3 do): FNV-1a alone spreads words that
+    differ little over few places of the table, and they crowd it."""
     h = 0xCBF29CE484222325
     for c in w:
         h = ((h ^ c) * 0x100000001B3) & 0xFFFFFFFFFFFFFFFF
-    return h
+    h ^= h >> 33
+    h = (h * 0xFF51AFD7ED558CCD) & 0xFFFFFFFFFFFFFFFF
+    return h ^ h >> 33
 
 
 def word_table(classes):
     """The words of two to LONGEST_WORD letters of every language in one
-    hash table, half empty: classes holds each language's words with their
-    classes, by tag. A word whose hash is h is at entry
+    hash table, a third empty: classes holds each language's words with
+    their classes, by tag. A word whose hash is h is at entry
     (h >> 32) * size >> 32, or in the first entries after it (wrapping
     round) before an empty one, once for each language that lists it; its
     entry is h's bits 8 to 31, the language's tag in bits 5 to 7, and its
     class in that language in the low five bits. 0 is an empty entry."""
     entries = sorted((w, tag) for tag, words in classes.items() for w in words if 2 <= len(w) <= LONGEST_WORD)
-    table = [0] * (2 * len(entries))
+    table = [0] * (3 * len(entries) // 2)
     for w, tag in entries:
         h = word_hash(w)
         i = (h >> 32) * len(table) >> 32
@@ -345,9 +385,10 @@ def array(out, kind, name, values, per_line):
     out += ["};", ""]
 
 
-def render(code, tag):
-    """The text of model/<code>.cpp, the language's n-gram costs, and its
-    words with their classes."""
+def render(code, tag, english):
+    """The text of model/<code>.cpp, the language's n-gram costs, its
+    words with their classes, its listed words, and the class of a word
+    its texts use once. english: the words of English's lists."""
     name, fortune_sources, manual_sources, lists = LANGUAGES[code]
     texts = list(fortunes(fortune_sources)) + list(manuals(manual_sources))
     if code != "en":
@@ -359,6 +400,8 @@ def render(code, tag):
     # How often a letter is one outside ASCII.
     rate = (sum(accents.values()) + 1) / (sum(accents.values()) + ascii_letters + 2)
     classes, best = word_classes(counts, listed)
+    once = min(WORD_CLASSES - 1, round((math.log(sum(counts.values())) - best) / WORD_CLASS))
+    borrowed = english_share(counts, listed, english) if code != "en" else 0
     # Two four-letter costs to a byte, the first in the low half.
     steps = [min(15, round(c / QUADGRAM_STEP)) for c in letters[3]]
     packed = [steps[i] | steps[i + 1] << 4 for i in range(0, len(steps), 2)]
@@ -369,8 +412,9 @@ def render(code, tag):
     out += ["} // namespace", "",
             f"extern const Language {code}{{",
             f'    "{code}", "{name}", accents, {-math.log(rate):.6f}, {-math.log(1 - rate):.6f}, {tag}, {best:.6f},',
+            f"    {borrowed:.6f},",
             "};", "", "} // namespace caesar::model", ""]
-    return "\n".join(out), ngrams, classes
+    return "\n".join(out), ngrams, classes, listed, once
 
 
 def render_ngrams(ngrams):
@@ -403,8 +447,12 @@ def main():
     files = {}
     ngrams = {}
     classes = {}
+    listed = {}
+    once = {}
+    english = listed_words(LANGUAGES["en"][3])
     for tag, code in enumerate(LANGUAGES, 1):
-        files[f"{code}.cpp"], ngrams[tag], classes[tag] = render(code, tag)
+        files[f"{code}.cpp"], ngrams[tag], classes[tag], listed[tag], once[tag] = render(code, tag, english)
+    add_listed_elsewhere(classes, listed, once)
     files["ngrams.cpp"] = render_ngrams(ngrams)
     files["words.cpp"] = render_words(classes)
     differ = []

@@ -97,11 +97,18 @@ Symbols symbols(std::string_view text)
     return out;
 }
 
-// The hash of a word, as model::Language::words has it, letter by letter.
+// The hash of a word, as model::words has it: FNV-1a, letter by letter,
+// then its bits mixed.
 constexpr std::uint64_t word_hash_start = 0xCBF29CE484222325;
 constexpr std::uint64_t word_hash(std::uint64_t h, char c)
 {
     return (h ^ static_cast<unsigned char>(c)) * 0x100000001B3;
+}
+constexpr std::uint64_t word_hash_end(std::uint64_t h)
+{
+    h ^= h >> 33U;
+    h *= 0xFF51AFD7ED558CCDU;
+    return h ^ h >> 33U;
 }
 
 // e^(-m/64) for m = 0 to 2560, made at compile time.
@@ -132,12 +139,43 @@ double exp_of(double x)
     return steps_down[static_cast<std::size_t>(whole)] * (1 - f * (1 - f * (1.0 / 2 - f * (1.0 / 6))));
 }
 
+// ln(1 + e^(-m/64)) for m = 0 to 2560, made at compile time from the
+// series ln(1 + y) = 2 (z + z^3/3 + z^5/5 + ...), z = y / (2 + y) <= 1/3.
+constexpr std::array<double, steps_down_size> make_log_ups()
+{
+    std::array<double, steps_down_size> table{};
+    for (std::size_t m = 0; m != steps_down_size; ++m) {
+        const double z = steps_down[m] / (2 + steps_down[m]);
+        double power = z;
+        double sum = 0;
+        for (int k = 0; k != 40; ++k) {
+            sum += power / (2 * k + 1);
+            power *= z * z;
+        }
+        table[m] = 2 * sum;
+    }
+    return table;
+}
+constexpr std::array<double, steps_down_size> log_ups = make_log_ups();
+
+// ln(1 + e^-x) for x >= 0, to eight digits: from the table, and the
+// slope and curve of the function there, -s and s (1 - s).
+double log_one_plus_exp_down(double x)
+{
+    const double scaled = 64 * x;
+    if (!(scaled < 2560)) {
+        return 0;
+    }
+    const auto whole = static_cast<std::size_t>(scaled);
+    const double f = (scaled - static_cast<double>(whole)) * (1.0 / 64);
+    const double s = steps_down[whole] / (1 + steps_down[whole]);
+    return log_ups[whole] - f * s * (1 - f * (1 - s) / 2);
+}
+
 // ln(e^a + e^b).
 double log_sum(double a, double b)
 {
-    const double top = std::max(a, b);
-    const double gap = std::abs(a - b);
-    return gap > 40 ? top : top + std::log1p(exp_of(-gap));
+    return std::max(a, b) + log_one_plus_exp_down(std::abs(a - b));
 }
 
 // Every language is scored at once: their tables are kept side by side,
@@ -199,15 +237,21 @@ public:
     {
         add_bytes(load(row) >> half & 0x0F0F0F0F0F0F0F0FU);
     }
-    [[nodiscard]] unsigned operator[](std::size_t slot) const
+    // The sums, by slot.
+    [[nodiscard]] Each<std::uint32_t> each() const
     {
-        return static_cast<unsigned>(((slot % 2 == 0 ? even_ : odd_) >> (slot / 2 * 16)) & 0xFFFFU);
+        const auto field = [](std::uint64_t sums, unsigned at) {
+            return static_cast<std::uint32_t>(sums >> at & 0xFFFFU);
+        };
+        return {field(even_, 0),  field(odd_, 0),  field(even_, 16), field(odd_, 16),
+                field(even_, 32), field(odd_, 32), field(even_, 48)};
     }
     // Adds the sums to total, and starts again from 0.
     void move_to(Each<std::uint32_t>& total)
     {
+        const Each<std::uint32_t> sums = each();
         for (std::size_t l = 0; l < model::slots; ++l) {
-            total[l] += (*this)[l];
+            total[l] += sums[l];
         }
         *this = {};
     }
@@ -259,9 +303,11 @@ public:
     // random letters.
     [[nodiscard]] Each<double> scores() const
     {
+        const Each<std::uint32_t> first = first_cost_.each();
+        const Each<std::uint32_t> steps = steps_.each();
         Each<double> out{};
         for (std::size_t l = 0; l < model::slots; ++l) {
-            out[l] = -cost_of(first_cost_[l] + steps_[l] * model::quadgram_step) -
+            out[l] = -cost_of(first[l] + steps[l] * model::quadgram_step) -
                      static_cast<double>(count_) * std::log(1.0 / 26);
         }
         return out;
@@ -275,32 +321,67 @@ private:
     std::size_t context_ = 0; // the letters before, up to three
 };
 
-// ln of how much likelier a word, which costs spelt_cost spelt letter by
-// letter, is in each slot's language, for being listed as it is there.
-void add_listed_gains(const Classes& classes, const Sums& spelt_cost, Each<double>& gains)
+// How each slot's language takes English words: ln of the chance that a
+// word is its own, and of the odds that it is one of English's instead
+// (-inf in English itself).
+struct Borrowing {
+    Each<double> own{};
+    Each<double> odds{};
+    std::size_t english = 0; // English's slot
+};
+
+Borrowing borrowing()
 {
-    const double spelt_word = std::log(1 - listed_word);
-    for (std::size_t l = 0; classes.any && l < model::all.size(); ++l) {
+    Borrowing out;
+    for (std::size_t l = 0; l < model::all.size(); ++l) {
+        const double english = model::all[l]->english_share;
+        out.own[l] = std::log(1 - english);
+        out.odds[l] = std::log(english) - out.own[l];
+    }
+    out.english = model::slot_of(model::en.tag);
+    return out;
+}
+
+// ln of how much likelier a word, which costs spelt_cost spelt letter by
+// letter, is in each slot's language, for being listed as it is there;
+// and, where English lists it, for being an English word that the
+// language took, at its frequency in English.
+void add_listed_gains(const Classes& classes, const Sums& spelt_cost, const Borrowing& borrowed,
+                      Each<double>& gains)
+{
+    if (!classes.any) {
+        return;
+    }
+    const Each<std::uint32_t> costs = spelt_cost.each();
+    const int english_class = classes.of[borrowed.english];
+    const double english = -model::en.best_word_cost - english_class * model::word_class_cost;
+    for (std::size_t l = 0; l < model::all.size(); ++l) {
         const int k = classes.of[l];
+        const double spelt = std::log(1 - listed_word) - cost_of(costs[l]);
+        double word = spelt;
         if (k >= 0) {
-            const double spelt = spelt_word - cost_of(spelt_cost[l]);
-            const double listed =
-                std::log(listed_word) - model::all[l]->best_word_cost - k * model::word_class_cost;
-            gains[l] += log_sum(spelt, listed) - spelt;
+            word = log_sum(word, std::log(listed_word) - model::all[l]->best_word_cost -
+                                     k * model::word_class_cost);
         }
+        if (english_class >= 0 && l != borrowed.english) {
+            word = log_sum(word, borrowed.odds[l] + english);
+        }
+        gains[l] += word - spelt;
     }
 }
 
 // ln of how much likelier the text, its symbols s decrypted through
 // moved, is as each language than as random letters: written in words,
 // against random letters in the same words; and as its ASCII letters
-// alone. Costs are summed as the integers they are kept as.
+// alone. Costs are summed as the integers they are kept as. A word of a
+// language other than English is its own, or, as often as the language's
+// texts hold English words that its list lacks, one of English's words.
 struct Readings {
     Each<double> words;
     Each<double> letters;
 };
 
-Readings readings(std::span<const std::uint8_t> s, const Moves& moved)
+Readings readings(std::span<const std::uint8_t> s, const Moves& moved, const Borrowing& borrowed)
 {
     Each<std::uint32_t> total_cost{}; // of every word, spelt letter by letter
     Sums word_cost;                   // of the word so far; moved to the total every 128 letters, to fit
@@ -331,7 +412,7 @@ Readings readings(std::span<const std::uint8_t> s, const Moves& moved)
             continue;
         }
         if (size >= 2 && size <= longest_word) {
-            add_listed_gains(word_classes(hash), word_cost, listed_gain);
+            add_listed_gains(word_classes(word_hash_end(hash)), word_cost, borrowed, listed_gain);
         }
         word_cost.move_to(total_cost);
         letters += size;
@@ -343,8 +424,8 @@ Readings readings(std::span<const std::uint8_t> s, const Moves& moved)
                           static_cast<double>(words) * std::log(random_boundary);
     Readings out{{}, alone.scores()};
     for (std::size_t l = 0; l < model::slots; ++l) {
-        out.words[l] = static_cast<double>(words) * std::log(1 - listed_word) - cost_of(total_cost[l]) +
-                       listed_gain[l] - random;
+        out.words[l] = static_cast<double>(words) * (std::log(1 - listed_word) + borrowed.own[l]) -
+                       cost_of(total_cost[l]) + listed_gain[l] - random;
     }
     return out;
 }
@@ -373,8 +454,9 @@ void shift_scores(Languages languages, const Symbols& text, std::size_t shifts, 
     std::array<std::size_t, most_languages> slot{};
     std::transform(languages.begin(), languages.end(), slot.begin(),
                    [](const Language* language) { return model::slot_of(language->tag); });
+    const Borrowing borrowed = borrowing();
     for (std::size_t shift = 0; shift < shifts; ++shift) {
-        const Readings read = readings(text.s, moves[shift]);
+        const Readings read = readings(text.s, moves[shift], borrowed);
         for (std::size_t l = 0; l < n; ++l) {
             words[shift * n + l] = read.words[slot[l]];
             letters[shift * n + l] = read.letters[slot[l]];

@@ -339,7 +339,7 @@ CASES = [
          b"".join(b"%2d    1.92%%  en  " % n + PREVIEW + b"\n" for n in range(26)), args=("-g", "--rank")),
     # When unsure, the best guess still comes out, with a line on stderr.
     Case("guess an ambiguous word: the output, and a warning", b"DAWN\n", b"HEAR\n",
-         stderr=b"caesar: uncertain guess: shift 22 (43.04%, en) or 9 (11.40%, en), no language 29.12%; "
+         stderr=b"caesar: uncertain guess: shift 22 (44.00%, en) or 9 (12.41%, en), no language 26.05%; "
                 b"'caesar --guess --rank' shows every shift\n", args=("-g",)),
     # Seven languages, each named on its line of the ranking.
     Case("rank a French text: its language on each line", rot(FRENCH, 7),

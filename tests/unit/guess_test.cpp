@@ -79,6 +79,25 @@ TEST(RankShifts, FindsTheShiftAndTheLanguage)
     }
 }
 
+// A translation keeps English words (Bluetooth, notebook, kernel): they
+// do not make its text English.
+TEST(RankShifts, NamesTheLanguageOfTextWithEnglishWordsInIt)
+{
+    const std::vector<std::pair<std::string_view, std::string_view>> texts = {
+        {"pt", "Ligue o Bluetooth do notebook"},     {"pt", "O kernel carrega o driver"},
+        {"fr", "Activez le Bluetooth du notebook"},  {"es", "Activa el Bluetooth del notebook"},
+        {"it", "Accendi il Bluetooth del notebook"}, {"nl", "Zet Bluetooth aan op de notebook"},
+        {"en", "Turn Bluetooth on on the notebook"},
+    };
+    for (const auto& [code, sentence] : texts) {
+        for (const int shift : {3, 11}) {
+            const auto ranked = rank_shifts(encrypt(sentence, shift));
+            EXPECT_EQ(ranked.front().shift, shift) << sentence;
+            EXPECT_EQ(ranked.front().language->code, code) << sentence;
+        }
+    }
+}
+
 // Letters alone start where a word starts: "Rspr", common inside Dutch
 // words run together (oorspronkelijk), starts none, so "Klik" under shift
 // 7 does not read best unshifted.
