@@ -66,11 +66,11 @@ extern const std::array<std::uint8_t, std::size_t{26} * 26 * 26 * slots + 1> let
 extern const std::array<std::uint8_t, std::size_t{26} * 26 * 26 * 26 / 2 * slots + 1> letter_quadgram;
 
 // The listed words of every language, of two to 24 letters, in lower
-// case, with { for a letter outside ASCII, in one hash table a third empty,
-// so that a word is looked up once for all the languages: a word whose
-// hash (64 bits: FNV-1a, then mixed) is h is at entry (h >> 32) * size >> 32, or in the
-// entries after it (wrapping round) before an empty one, 0, once for each
-// language that lists it. Its entry is h's bits 8 to 31, the language's
+// case, with { for a letter outside ASCII, in one hash table a third
+// empty, so that a word is looked up once for all the languages: a word
+// whose hash (64 bits: FNV-1a, then mixed) is h is at entry
+// (h >> 32) * size >> 32, or in the entries after it (wrapping round)
+// before an empty one, 0, once for each language that lists it. Its entry is h's bits 8 to 31, the language's
 // tag in bits 5 to 7 and the word's class in that language in bits 0 to 4.
 extern const std::span<const std::uint32_t> words;
 

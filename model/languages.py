@@ -302,23 +302,26 @@ def is_listed(w, listed, starts):
     return len(w) > STEM_LETTERS and w[:max(STEM_LETTERS, len(w) - FORM_LETTERS)] in starts
 
 
-def word_classes(counts, listed):
-    """Each word of the texts that is listed, or a form of a listed word,
-    with its class: the cost of its frequency among all words of the
-    texts, in steps of WORD_CLASS nats, 0 for the most frequent."""
+def word_classes(counts, listed, starts):
+    """Each word of the texts that is listed, or a form of a listed word
+    (starts: forms_of_listed(listed)), with its class: the cost of its
+    frequency among all words of the texts, in steps of WORD_CLASS nats, 0
+    for the most frequent; the cost of class 0; and the class of a word
+    that the texts use once."""
     total = sum(counts.values())
-    starts = forms_of_listed(listed)
     kept = {w: n for w, n in counts.items() if is_listed(w, listed, starts)}
     best = min(-math.log(n / total) for n in kept.values())
-    return {w: min(WORD_CLASSES - 1, round((-math.log(n / total) - best) / WORD_CLASS)) for w, n in kept.items()}, \
-        best
+
+    def class_of(n):
+        return min(WORD_CLASSES - 1, round((-math.log(n / total) - best) / WORD_CLASS))
+
+    return {w: class_of(n) for w, n in kept.items()}, best, class_of(1)
 
 
-def english_share(counts, listed, english):
+def english_share(counts, listed, starts, english):
     """The share of the words of the texts, counted in counts, that
     English's lists hold and the language's list does not, not even as a
-    form."""
-    starts = forms_of_listed(listed)
+    form (starts: forms_of_listed(listed))."""
     taken = sum(n for w, n in counts.items() if w in english and not is_listed(w, listed, starts))
     return taken / sum(counts.values())
 
@@ -399,9 +402,9 @@ def render(code, tag, english):
     letters = {n: conditional_costs(letter_counts[n], 26 ** n, 26, LETTER_K) for n in (0, 2, 3)}  # 1 + n letters
     # How often a letter is one outside ASCII.
     rate = (sum(accents.values()) + 1) / (sum(accents.values()) + ascii_letters + 2)
-    classes, best = word_classes(counts, listed)
-    once = min(WORD_CLASSES - 1, round((math.log(sum(counts.values())) - best) / WORD_CLASS))
-    borrowed = english_share(counts, listed, english) if code != "en" else 0
+    starts = forms_of_listed(listed)
+    classes, best, once = word_classes(counts, listed, starts)
+    borrowed = english_share(counts, listed, starts, english) if code != "en" else 0
     # Two four-letter costs to a byte, the first in the low half.
     steps = [min(15, round(c / QUADGRAM_STEP)) for c in letters[3]]
     packed = [steps[i] | steps[i + 1] << 4 for i in range(0, len(steps), 2)]

@@ -23,9 +23,11 @@ using model::Language;
 // between them, or as letters alone (ATTACKATDAWN, groups of five, flags
 // run together), each with half the weight. In words, each word is either
 // one of the listed words, at its frequency, or any run of letters, spelt
-// letter by letter. Letters outside ASCII, which no shift moves, tell
-// languages apart by how often they come and which they are. The
-// alternative is that the text is no language at all, but random letters.
+// letter by letter; or, in a language other than English, now and then
+// one of English's listed words, which translations keep. Letters outside
+// ASCII, which no shift moves, tell languages apart by how often they come
+// and which they are. The alternative is that the text is no language at
+// all, but random letters.
 // Weights set on the evaluation sets in bench/.
 constexpr double language_prior = 0.5;   // that the text is in one of the languages, under some shift
 constexpr double in_words = 0.5;         // that it is written in words, not letters alone
