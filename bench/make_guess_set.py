@@ -24,9 +24,25 @@ forms that ciphertext takes:
   random30 random100
             random letters in words of English lengths: no English
   base64    30 random bytes in base64: no English
+Then the forms that are not letter shifts, and more that is no language,
+drawn after the rest so that the cases above stay as they are:
+  rot47     a snippet of 50 letters under ROT47, shift 47 of the 94
+            printable characters ! to ~
+  graph50   the same under another shift of them, 1 to 93
+  leet      a flag in leetspeak: flag{...}, CTF{...}, picoCTF{...} or
+            HTB{...} around 2 to 4 words, about half the letters that
+            have a digit written as it (o 0, i 1, l 1, e 3, a 4, s 5, t 7,
+            b 8), under a letter shift
+  word3set  one word of 3 letters, each distinct word (in lower case) as
+            often as any other
+  printable, base85, hex, uuid, rot47random
+            30 random printable characters; 24 random bytes in base85;
+            16 in hex; a random UUID; ROT47 of 30 random letters in words:
+            no language
 """
 
 import base64
+import uuid
 import glob
 import os
 import random
@@ -107,10 +123,38 @@ def main():
         "random100": lambda: random_words(100),
         "base64": lambda: base64.b64encode(rng.randbytes(30)).decode(),
     }
+    leet = {"o": "0", "i": "1", "l": "1", "e": "3", "a": "4", "s": "5", "t": "7", "b": "8"}
+
+    def leet_flag():
+        n = rng.randint(2, 4)
+        i = rng.randrange(len(words) - n)
+        body = rng.choice(["_", "_", "-"]).join(words[i:i + n]).lower()
+        body = "".join(leet[c] if c in leet and rng.random() < 0.5 else c for c in body)
+        return rng.choice(["flag{", "CTF{", "picoCTF{", "HTB{"]) + body + "}"
+
+    vocabulary = sorted({w.lower() for w in short_words})
+    graph = [chr(c) for c in range(0x20, 0x7F)]
+    # Each class: how its text is made, and the shift it is encrypted with.
+    letter_shift = lambda: rng.randrange(1, 26)  # noqa: E731
+    later = {
+        "rot47": (lambda: snippet(rng, text, starts, 50), lambda: 47),
+        "graph50": (lambda: snippet(rng, text, starts, 50), lambda: rng.choice([s for s in range(1, 94) if s != 47])),
+        "leet": (leet_flag, letter_shift),
+        "word3set": (lambda: rng.choice(vocabulary), letter_shift),
+        "printable": (lambda: "".join(rng.choice(graph) for _ in range(30)), letter_shift),
+        "base85": (lambda: base64.b85encode(rng.randbytes(24)).decode(), letter_shift),
+        "hex": (lambda: rng.randbytes(16).hex(), letter_shift),
+        "uuid": (lambda: str(uuid.UUID(bytes=rng.randbytes(16), version=4)), letter_shift),
+        "rot47random": (lambda: random_words(30), lambda: 47),
+    }
     with open(os.path.join(ROOT, "bench", "guess-set.txt"), "w", encoding="utf-8") as f:
         for cls, make in makers.items():
             for _ in range(PER_CLASS):
                 f.write(f"{cls}\t{rng.randrange(1, 26)}\t{make()}\n")
+        for cls, (make, shift) in later.items():
+            for _ in range(PER_CLASS):
+                plain = make()
+                f.write(f"{cls}\t{shift()}\t{plain}\n")
 
 
 if __name__ == "__main__":

@@ -15,7 +15,10 @@ Each line is: language, class, shift (1 to 25), the plain text; separated
 by tabs. Classes: word (one word of 4 to 12 letters), 20 and 50 (a snippet
 from the start of a word to its 20th or 50th letter, even mid-word,
 punctuation kept, white space one space). Letters outside ASCII count as
-letters, and stay as they are under every shift.
+letters, and stay as they are under every shift. Then, drawn after the
+rest so that those cases stay as they are, rot47 in each language but
+English: a snippet of 50 letters under ROT47, shift 47 of the 94 printable
+characters ! to ~.
 """
 
 import glob
@@ -63,12 +66,14 @@ def main():
     english = set(paragraphs("C"))
     rng = random.Random(2026)
     lines = []
+    texts = {}
     for code, folder in FOLDERS.items():
         found = paragraphs(folder)
         if code != "en":
             found = [p for p in found if p not in english and
                      sum(w in ENGLISH for w in re.findall(r"\w+", p.lower())) < 2]
         text = " ".join(found)
+        texts[code] = text
         words = [w for w in re.findall(r"[^\W\d_]+", text) if 4 <= len(w) <= 12]
         starts = [m.start() for m in re.finditer(r"(?<!\w)[^\W\d_]", text)]
         for _ in range(PER_CLASS):
@@ -79,6 +84,12 @@ def main():
     with open(os.path.join(ROOT, "bench", "language-set.txt"), "w", encoding="utf-8") as f:
         for code, cls, plain in lines:
             f.write(f"{code}\t{cls}\t{rng.randrange(1, 26)}\t{plain}\n")
+        for code, text in texts.items():
+            if code == "en":
+                continue
+            starts = [m.start() for m in re.finditer(r"(?<!\w)[^\W\d_]", text)]
+            for _ in range(PER_CLASS):
+                f.write(f"{code}\trot47\t47\t{snippet(rng, text, starts, 50)}\n")
 
 
 if __name__ == "__main__":

@@ -11,6 +11,7 @@
 #include "alphabet.hpp"
 #include "cha.hpp"
 #include "guess.hpp"
+#include "rank_line.hpp"
 #include "scan.hpp"
 #include "shift.hpp"
 
@@ -21,8 +22,10 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -56,6 +59,18 @@ std::string rotate_text(std::string_view text, int places)
             out += upper[(up + by) % 26];
         } else {
             out += c;
+        }
+    }
+    return out;
+}
+
+// Moves each printable character, ! to ~, by places round them.
+std::string rotate_graph(std::string_view text, int places)
+{
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= '!' && c <= '~') {
+            c = static_cast<char>('!' + (c - '!' + places) % 94);
         }
     }
     return out;
@@ -157,42 +172,85 @@ void check_text(std::string_view arg, std::string_view text, std::uint32_t seed)
     }
 }
 
-// The guess on any bytes: a sound ranking, every control byte escaped in
-// its lines, and an output that is the text under one rotation. A small
-// block and a small sample, so that the rest streams after the sample.
+std::size_t utf8_length(std::string_view s);
+
+// Whether a line is valid UTF-8 that holds no control character, and no
+// mark that reorders text, raw.
+bool valid_utf8(std::string_view line)
+{
+    for (std::size_t i = 0; i < line.size();) {
+        const std::size_t n = utf8_length(line.substr(i));
+        if (n == 0) {
+            return false;
+        }
+        std::uint32_t c = static_cast<unsigned char>(line[i]) & (n == 1 ? 0x7FU : 0xFFU >> (n + 1));
+        for (std::size_t k = 1; k < n; ++k) {
+            c = c << 6U | (static_cast<unsigned char>(line[i + k]) & 0x3FU);
+        }
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+            (c >= 0x2066 && c <= 0x2069)) {
+            return false;
+        }
+        i += n;
+    }
+    return true;
+}
+
+// The guess on any bytes: a sound ranking, every line of it valid UTF-8
+// with no raw control character, and an output that is the text under
+// the best reading, or the text as it is. A small block and a small
+// sample, so that the rest streams after the sample.
 void check_guess(std::string_view text, std::uint32_t seed)
 {
+    const std::span<const caesar::Cipher> ciphers = caesar::every_cipher();
+    const caesar::Moved moved(ciphers);
     Pieces read{text, seed};
     std::string out;
     const auto append = [&out](const char* p, std::size_t n) { out.append(p, n); };
     std::string sample;
     char block[7];
-    caesar::read_sample(block, sample, std::ref(read), append, 40, 100);
-    const std::array<caesar::Candidate, 26> ranked = caesar::rank_shifts(sample);
-    std::array<bool, 26> seen{};
-    double sum = 0;
-    for (std::size_t i = 0; i < ranked.size(); ++i) {
-        const caesar::Candidate& c = ranked[i];
-        if (c.shift < 0 || c.shift > 25 || seen[static_cast<std::size_t>(c.shift)] || !(c.chance >= 0) ||
-            c.chance > 1 || (i != 0 && c.chance > ranked[i - 1].chance)) {
+    caesar::read_sample(block, sample, std::ref(read), append, moved, 40, 100);
+    const caesar::Ranking ranking = caesar::rank(sample, ciphers, caesar::model::all, seed % 2 == 0);
+    const caesar::Cipher& cipher = ciphers[ranking.cipher];
+    const auto size = static_cast<std::size_t>(cipher.size());
+    std::vector<bool> seen(size);
+    double sum = ranking.none;
+    for (std::size_t i = 0; i < ranking.shifts.size(); ++i) {
+        const caesar::Candidate& c = ranking.shifts[i];
+        const auto shift = static_cast<std::size_t>(c.shift);
+        if (c.shift < 0 || shift >= size || seen[shift] || !(c.chance >= 0) || c.chance > 1 ||
+            (i != 0 && c.chance > ranking.shifts[i - 1].chance)) {
             std::abort();
         }
-        seen[static_cast<std::size_t>(c.shift)] = true;
+        seen[shift] = true;
         sum += c.chance;
-        const std::string line = caesar::rank_line(c, text.substr(0, caesar::preview_size));
-        const auto raw = [](char x) { return static_cast<unsigned char>(x) < 0x20 || x == 0x7F; };
-        if (line.back() != '\n' || std::any_of(line.begin(), line.end() - 1, raw)) {
+        std::string start;
+        caesar::decrypt(cipher, c.shift, text.substr(0, caesar::preview_size + 3), start);
+        const std::string line = caesar::rank_line(c, cipher.name, start);
+        if (line.back() != '\n' || !valid_utf8(std::string_view(line).substr(0, line.size() - 1))) {
             std::abort();
         }
     }
-    if (sum > 1 + 1e-9) {
+    if (ranking.shifts.size() != size || !(ranking.none >= 0) || (ranking.cipher == 0 && sum > 1 + 1e-9)) {
         std::abort();
     }
-    const int r = caesar::rotation(-ranked.front().shift);
-    caesar::shift_word(sample, r);
-    out += sample;
-    caesar::shift_stream(block, r, std::ref(read), append);
-    if (out != rotate_text(text, r)) {
+    std::string want(text);
+    if (ranking.read()) {
+        const int shift = ranking.shifts.front().shift;
+        want = ranking.cipher == 0 ? rotate_text(text, (26 - shift) % 26) : rotate_graph(text, (94 - shift) % 94);
+        std::string decrypted;
+        caesar::decrypt(cipher, shift, sample, decrypted);
+        out += decrypted;
+        while (const std::size_t n = read(block, sizeof block)) {
+            decrypted.clear();
+            caesar::decrypt(cipher, shift, {block, n}, decrypted);
+            out += decrypted;
+        }
+    } else {
+        out += sample;
+        caesar::shift_stream(block, 0, std::ref(read), append);
+    }
+    if (out != want) {
         std::abort();
     }
 }

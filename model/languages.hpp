@@ -74,6 +74,57 @@ extern const std::array<std::uint8_t, std::size_t{26} * 26 * 26 * 26 / 2 * slots
 // tag in bits 5 to 7 and the word's class in that language in bits 0 to 4.
 extern const std::span<const std::uint32_t> words;
 
+// The hash of a word, as words holds it: FNV-1a, letter by letter, then
+// its bits mixed.
+constexpr std::uint64_t word_hash_start = 0xCBF29CE484222325;
+constexpr std::uint64_t word_hash(std::uint64_t h, char c)
+{
+    return (h ^ static_cast<unsigned char>(c)) * 0x100000001B3;
+}
+constexpr std::uint64_t word_hash_end(std::uint64_t h)
+{
+    h ^= h >> 33U;
+    h *= 0xFF51AFD7ED558CCDU;
+    return h ^ h >> 33U;
+}
+
+// Where the entries of the word whose hash is h start, in a table of size
+// entries; which of the entries there are its; and their fields.
+constexpr std::size_t word_home(std::uint64_t h, std::size_t size)
+{
+    return static_cast<std::size_t>((h >> 32U) * size >> 32U);
+}
+constexpr bool is_entry_of(std::uint32_t entry, std::uint64_t h)
+{
+    return (entry & 0xFFFFFF00U) == (static_cast<std::uint32_t>(h) & 0xFFFFFF00U);
+}
+constexpr unsigned entry_tag(std::uint32_t entry)
+{
+    return entry >> 5U & 7U;
+}
+constexpr int entry_class(std::uint32_t entry)
+{
+    return static_cast<int>(entry & 0x1FU);
+}
+
+// The class of a word (in lower case, { for a letter outside ASCII) in the
+// list of the language with tag, or -1 if that list lacks it.
+inline int listed_class(std::string_view word, unsigned tag)
+{
+    std::uint64_t h = word_hash_start;
+    for (const char c : word) {
+        h = word_hash(h, c);
+    }
+    h = word_hash_end(h);
+    const std::size_t size = words.size();
+    for (std::size_t i = word_home(h, size); words[i] != 0; i = i + 1 == size ? 0 : i + 1) {
+        if (is_entry_of(words[i], h) && entry_tag(words[i]) == tag) {
+            return entry_class(words[i]);
+        }
+    }
+    return -1;
+}
+
 extern const Language en;
 extern const Language fr;
 extern const Language de;

@@ -1,82 +1,15 @@
 #include "alphabet.hpp"
 
+#include "utf8.hpp"
+
 #include <algorithm>
 
 namespace caesar {
 namespace {
 
-// A character at the start of some bytes: its code point and size; size 0
-// when the bytes there are no valid UTF-8, and incomplete when they end
-// inside what may still become a valid character.
-struct Decoded {
-    char32_t c = 0;
-    std::size_t size = 0;
-    bool incomplete = false;
-};
-
-bool continues(unsigned char b, unsigned char lo = 0x80, unsigned char hi = 0xBF)
-{
-    return b >= lo && b <= hi;
-}
-
-// Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
-Decoded decode(std::string_view s)
-{
-    const auto b0 = static_cast<unsigned char>(s[0]);
-    if (b0 < 0x80) {
-        return {b0, 1};
-    }
-    std::size_t size = 0;
-    char32_t c = 0;
-    unsigned char lo = 0x80; // the second byte's bounds, narrower after some leads
-    unsigned char hi = 0xBF;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        size = 2;
-        c = b0 & 0x1FU;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        size = 3;
-        c = b0 & 0x0FU;
-        lo = b0 == 0xE0 ? 0xA0 : 0x80;
-        hi = b0 == 0xED ? 0x9F : 0xBF;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        size = 4;
-        c = b0 & 0x07U;
-        lo = b0 == 0xF0 ? 0x90 : 0x80;
-        hi = b0 == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return {};
-    }
-    for (std::size_t i = 1; i < size; ++i) {
-        if (i == s.size()) {
-            return {0, 0, true};
-        }
-        const auto b = static_cast<unsigned char>(s[i]);
-        if (i == 1 ? !continues(b, lo, hi) : !continues(b)) {
-            return {};
-        }
-        c = c << 6U | (b & 0x3FU);
-    }
-    return {c, size};
-}
-
-void encode(char32_t c, std::string& out)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0U | c >> 6U);
-        out += static_cast<char>(0x80U | (c & 0x3FU));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0U | c >> 12U);
-        out += static_cast<char>(0x80U | (c >> 6U & 0x3FU));
-        out += static_cast<char>(0x80U | (c & 0x3FU));
-    } else {
-        out += static_cast<char>(0xF0U | c >> 18U);
-        out += static_cast<char>(0x80U | (c >> 12U & 0x3FU));
-        out += static_cast<char>(0x80U | (c >> 6U & 0x3FU));
-        out += static_cast<char>(0x80U | (c & 0x3FU));
-    }
-}
+using utf8::Decoded;
+using utf8::decode;
+using utf8::encode;
 
 // Appends the image of the character c, whose bytes are these: the
 // character it moves to, or the bytes as they are.

@@ -173,9 +173,11 @@ Command guess_command(Options o, Exists exists)
                              "' is no file; to decrypt with a known shift, use 'caesar -d " + name + "'");
         }
     }
-    if (o.alphabets.size() > 1) {
-        throw UsageError(
-            "--guess tries the shifts of one alphabet: give one -a SET, or none for the letters");
+    for (const Alphabet& a : o.alphabets) {
+        if (a.size() != o.alphabets.front().size()) {
+            throw UsageError("--guess turns its alphabets by one shift: give SETs of the same size, "
+                             "or none to try every alphabet it knows");
+        }
     }
     return {o.rank ? Form::rank : Form::guess,
             0,

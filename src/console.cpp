@@ -226,9 +226,13 @@ void Input::fail() const
 
 std::size_t Input::read(char* buf, std::size_t size)
 {
+    if (ended_) {
+        return 0;
+    }
     for (;;) {
         const long long n = sys_read(fd_, buf, size);
         if (n >= 0) {
+            ended_ = n == 0;
             return static_cast<std::size_t>(n);
         }
         if (errno != EINTR) {
@@ -251,8 +255,9 @@ std::uint64_t Input::offset() const
     return static_cast<std::uint64_t>(at);
 }
 
-void Input::seek(std::uint64_t offset) const
+void Input::seek(std::uint64_t offset)
 {
+    ended_ = false;
     if (sys_seek(fd_, static_cast<long long>(offset), SEEK_SET) < 0) {
         fail();
     }

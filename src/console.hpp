@@ -38,7 +38,8 @@ public:
     Input(Input&&) = delete;
     Input& operator=(Input&&) = delete;
 
-    // Returns what the input has now, at most size bytes; 0 at its end.
+    // Returns what the input has now, at most size bytes; 0 at its end,
+    // and 0 ever after: at a terminal, the first Ctrl+D ends the input.
     // Throws ReadError.
     std::size_t read(char* buf, std::size_t size);
 
@@ -46,13 +47,14 @@ public:
     [[nodiscard]] bool is_file() const noexcept;
     // The offset, and a move to another: for regular files only.
     [[nodiscard]] std::uint64_t offset() const;
-    void seek(std::uint64_t offset) const;
+    void seek(std::uint64_t offset);
 
 private:
     [[noreturn]] void fail() const;
 
     int fd_ = 0;
     bool owned_ = false;                  // opened here, so closed here
+    bool ended_ = false;                  // read to its end
     std::string name_ = "standard input"; // as errors show it
 };
 

@@ -1,15 +1,17 @@
 #include "guess.hpp"
 
+#include "alphabet.hpp"
 #include "cha.hpp"
+#include "fast_math.hpp"
 #include "languages.hpp"
+#include "utf8.hpp"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <numbers>
+#include <limits>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -17,6 +19,8 @@
 namespace caesar {
 namespace {
 
+using fast::exp_of;
+using fast::log_sum;
 using model::Language;
 
 // The model: a language is written either in words, with some non-letter
@@ -25,9 +29,14 @@ using model::Language;
 // one of the listed words, at its frequency, or any run of letters, spelt
 // letter by letter; or, in a language other than English, now and then
 // one of English's listed words, which translations keep. Letters outside
-// ASCII, which no shift moves, tell languages apart by how often they come
-// and which they are. The alternative is that the text is no language at
-// all, but random letters.
+// ASCII, which no letter shift moves, tell languages apart by how often
+// they come and which they are. What lies between words (spaces,
+// punctuation, digits, symbols) has its own chances, the same in every
+// language: a space is common, a brace rare. Now and then a text writes
+// letters as digits (1337, flags: w3lc0m3). The alternative is that the
+// text is no language at all: random letters in words, random printable
+// characters, random bytes in hex or base64, or a few characters over
+// and over.
 // Weights set on the evaluation sets in bench/.
 constexpr double language_prior = 0.5;   // that the text is in one of the languages, under some shift
 constexpr double in_words = 0.5;         // that it is written in words, not letters alone
@@ -35,6 +44,12 @@ constexpr double listed_word = 0.5;      // that a word is taken from the list
 constexpr double random_boundary = 0.18; // a word's end among random letters, as often as in English
 constexpr double random_accented = 0.01; // a random letter outside ASCII
 constexpr double english_share = 3;      // English against each other language
+constexpr double leet_share = 0.05;      // that a text writes letters as digits
+constexpr double leet_letter = 0.5;      // that such a text writes a letter that has a digit as the digit
+constexpr double noise_in_words = 0.8;   // of text in no language: random letters in words
+constexpr double noise_printable = 0.1;  // random printable characters
+constexpr double noise_few = 0.1;        // random bytes in hex or base64, or a few characters over and over
+constexpr double noise_graph = 0.9;      // in the last two: a byte is printable, not space or other
 constexpr std::size_t longest_word = 24;
 constexpr std::size_t most_languages = model::all.size(); // each language once
 
@@ -51,24 +66,177 @@ constexpr double cost_of(unsigned sixteenths)
     return static_cast<double>(sixteenths) / model::cost_unit;
 }
 
-// What a sample is made of: its symbols, and the letters outside ASCII
-// that it holds, as indexes from model::first_accent.
+bool is_graph(unsigned char b)
+{
+    return b > ' ' && b < 0x7F;
+}
+
+// ln of the chance of each byte between words, in text in a language.
+const std::array<double, 256>& between_words()
+{
+    static const std::array<double, 256> table = [] {
+        std::array<double, 256> p{};
+        for (std::size_t b = 0; b < 256; ++b) {
+            p[b] = b >= 0x80 ? 0.045 / 128 : is_graph(static_cast<unsigned char>(b)) ? 0.0005 : 0.0002;
+        }
+        p[' '] = 0.6;
+        p['\n'] = 0.08;
+        p['\r'] = 0.01;
+        p['\t'] = 0.005;
+        p['.'] = p[','] = 0.05;
+        for (const char c : std::string_view("0123456789'\":;!?()/")) {
+            p[static_cast<unsigned char>(c)] = c >= '0' && c <= '9' ? 0.006 : 0.007;
+        }
+        p['-'] = 0.01;
+        for (const char c : std::string_view("_{}*=/#[]<>+&@%$")) { // flag{words_run_together}, code
+            p[static_cast<unsigned char>(c)] = c == '/' ? 0.007 : c == '_' || c == '{' || c == '}' ? 0.004 : 0.002;
+        }
+        std::array<double, 256> out{};
+        std::transform(p.begin(), p.end(), out.begin(), [](double x) { return std::log(x); });
+        return out;
+    }();
+    return table;
+}
+
+// The letter, a to z, that a digit or a sign stands for in a word written
+// with them, or 0.
+constexpr char leet(unsigned char b)
+{
+    switch (b) {
+    case '0':
+        return 'o';
+    case '1':
+        return 'i';
+    case '3':
+        return 'e';
+    case '4':
+    case '@':
+        return 'a';
+    case '5':
+    case '$':
+        return 's';
+    case '7':
+        return 't';
+    case '8':
+        return 'b';
+    default:
+        return 0;
+    }
+}
+
+// A text as the model reads it: its symbols, 0 for a run of non-letters,
+// 1 to 26 for a letter of either case, accent_symbol for a letter outside
+// ASCII (U+00C0 to U+017F, which is also taken aside), with a boundary at
+// each end, as a text starts and ends between words; and ln of the chance
+// of the bytes between words and of the letters' cases. Read twice where
+// digits or signs stand next to letters: as they are, and with them as the
+// letters they stand for.
 struct Symbols {
     std::vector<std::uint8_t> s;
+    std::vector<std::uint8_t> leet; // empty when nothing is written so
+    std::size_t leet_count = 0;
+    double between = 0;      // and the cases
+    double leet_between = 0; // and the cases
     std::vector<std::size_t> accents;
-    std::size_t letters = 0;
+    std::size_t letters = 0; // ASCII
 };
 
-// 0 for a run of non-letters, 1 to 26 for a letter of either case; with a
-// boundary at each end, as a text starts and ends between words. Only the
-// first sample_letters letters count: more would add time, not certainty.
-// A letter outside ASCII (U+00C0 to U+017F, two bytes in UTF-8) stays a
-// letter of its word, one that no shift moves, and is also taken aside.
-Symbols symbols(std::string_view text)
+void add_boundary(std::vector<std::uint8_t>& s)
 {
-    Symbols out;
-    out.s.reserve(std::min(text.size(), sample_letters * 2) + 3);
-    out.s = {0, 0};
+    if (s.back() != 0) {
+        s.push_back(0);
+    }
+}
+
+// The cases of a text's letters: most texts are in small letters with
+// capitals at the start of some words and all through a few, some are in
+// capitals alone, and a few in either case at random.
+class Cases {
+public:
+    // Takes a letter, and whether it starts a word.
+    void add(bool upper, bool starts)
+    {
+        caps_ += upper ? upper_in_caps : lower_in_caps;
+        any_ += any_case;
+        if (starts) {
+            normal_ += upper ? word_upper : word_lower;
+        } else if (first_ && upper_) {
+            normal_ += upper ? upper_after_capital : lower_after_capital;
+        } else {
+            normal_ += upper == upper_ ? kept : flip;
+        }
+        first_ = starts;
+        upper_ = upper;
+    }
+    // ln of the chance of the cases taken.
+    [[nodiscard]] double cost() const
+    {
+        return log_sum(log_sum(std::log(1 - in_capitals - in_any_case) + normal_, std::log(in_capitals) + caps_),
+                       std::log(in_any_case) + any_);
+    }
+
+private:
+    static constexpr double in_capitals = 0.05; // that a text is written in capitals
+    static constexpr double in_any_case = 0.05; // that its letters' cases are random: sArCaSm
+    static inline const double any_case = std::log(0.5);
+    static inline const double lower_in_caps = std::log(0.01);
+    static inline const double upper_in_caps = std::log(0.99);
+    static inline const double word_upper = std::log(0.15); // that a word starts with a capital
+    static inline const double word_lower = std::log(0.85);
+    static inline const double upper_after_capital = std::log(0.3);
+    static inline const double kept = std::log(0.99);
+    static inline const double flip = std::log(0.01);
+    static inline const double lower_after_capital = std::log(0.7); // Word, not WORD
+    double normal_ = 0;
+    double caps_ = 0;
+    double any_ = 0;
+    bool first_ = false;
+    bool upper_ = false;
+};
+
+// ln of the chance of the byte b between words, after prev (0 at a word's
+// end): a run of one symbol (----, ****) or of digits goes on cheaply.
+double between_cost(unsigned char b, unsigned char prev)
+{
+    constexpr double repeat = -1.2;    // ln 0.3
+    constexpr double other = -0.36;    // ln 0.7
+    constexpr double next_digit = -3;  // a digit after a digit: ln(0.5 / 10)
+    if (prev != 0 && b == prev) {
+        return repeat;
+    }
+    const bool digits = b >= '0' && b <= '9' && prev >= '0' && prev <= '9';
+    return (prev == 0 ? 0 : other) + (digits ? next_digit : between_words()[b]);
+}
+
+// The bytes that join words as often as they part them: don't, e-mail,
+// www.example.org, snake_case, a/b, 3D.
+bool joins(unsigned char b)
+{
+    return std::string_view(" \t\n\r-'._/:@,&0123456789").find(static_cast<char>(b)) != std::string_view::npos;
+}
+constexpr double inside_word = -3; // ln 0.05: any other byte alone between two letters
+
+// Only the first sample_letters letters count: the bytes scored are cut
+// before, and this keeps the sums in range whatever is given.
+void read_symbols(std::string_view text, Symbols& out)
+{
+    out.s.assign({0, 0});
+    out.leet.assign({0, 0});
+    out.leet_count = 0;
+    out.between = out.leet_between = 0;
+    out.accents.clear();
+    out.letters = 0;
+    Cases cases;
+    Cases leet_cases;
+    unsigned char prev = 0;      // the byte before, between words
+    unsigned char leet_prev = 0;
+    const auto letter_at = [&](std::size_t i) {
+        if (i >= text.size()) {
+            return false;
+        }
+        const auto b = static_cast<unsigned char>(text[i]);
+        return letter_index(b) < 26 || (b >= 0xC3 && b <= 0xC5);
+    };
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto b = static_cast<unsigned char>(text[i]);
         const unsigned char index = letter_index(b);
@@ -76,7 +244,11 @@ Symbols symbols(std::string_view text)
             if (++out.letters > sample_letters) {
                 break;
             }
+            cases.add(b < 'a', out.s.back() == 0);
+            leet_cases.add(b < 'a', out.leet.back() == 0);
             out.s.push_back(static_cast<std::uint8_t>(index + 1));
+            out.leet.push_back(static_cast<std::uint8_t>(index + 1));
+            prev = leet_prev = 0;
             continue;
         }
         if (b >= 0xC3 && b <= 0xC5 && i + 1 < text.size()) {
@@ -85,99 +257,49 @@ Symbols symbols(std::string_view text)
             if ((next & 0xC0U) == 0x80 && c >= model::first_accent) {
                 out.accents.push_back(c - model::first_accent);
                 out.s.push_back(model::accent_symbol);
+                out.leet.push_back(model::accent_symbol);
+                prev = leet_prev = 0;
                 ++i;
                 continue;
             }
         }
-        if (out.s.back() != 0) {
-            out.s.push_back(0);
+        // A symbol alone inside a word is rarer than between words.
+        const double inside = out.s.back() != 0 && letter_at(i + 1) && !joins(b) ? inside_word : 0;
+        add_boundary(out.s);
+        out.between += between_cost(b, prev) + inside;
+        prev = b;
+        if (leet(b) != 0) {
+            // A run of them stands for letters when a letter is next to it.
+            std::size_t end = i;
+            while (end < text.size() && leet(static_cast<unsigned char>(text[end])) != 0) {
+                ++end;
+            }
+            if (out.leet.back() != 0 || letter_at(end)) {
+                for (std::size_t j = i; j < end; ++j) {
+                    const auto x = static_cast<unsigned char>(text[j]);
+                    out.leet.push_back(static_cast<std::uint8_t>(leet(x) - 'a' + 1));
+                    if (j != i) {
+                        out.between += between_cost(x, prev);
+                        prev = x;
+                    }
+                }
+                out.leet_count += end - i;
+                leet_prev = 0;
+                i = end - 1;
+                continue;
+            }
         }
+        add_boundary(out.leet);
+        out.leet_between += between_cost(b, leet_prev) + (out.leet[out.leet.size() - 2] != 0 ? inside : 0);
+        leet_prev = b;
     }
-    if (out.s.back() != 0) {
-        out.s.push_back(0);
+    add_boundary(out.s);
+    add_boundary(out.leet);
+    out.between += cases.cost();
+    out.leet_between += leet_cases.cost();
+    if (out.leet_count == 0) {
+        out.leet.clear();
     }
-    return out;
-}
-
-// The hash of a word, as model::words has it: FNV-1a, letter by letter,
-// then its bits mixed.
-constexpr std::uint64_t word_hash_start = 0xCBF29CE484222325;
-constexpr std::uint64_t word_hash(std::uint64_t h, char c)
-{
-    return (h ^ static_cast<unsigned char>(c)) * 0x100000001B3;
-}
-constexpr std::uint64_t word_hash_end(std::uint64_t h)
-{
-    h ^= h >> 33U;
-    h *= 0xFF51AFD7ED558CCDU;
-    return h ^ h >> 33U;
-}
-
-// e^(-m/64) for m = 0 to 2560, made at compile time.
-constexpr std::size_t steps_down_size = 2561;
-constexpr std::array<double, steps_down_size> make_steps_down()
-{
-    constexpr double step = 0.98449643700540841; // e^(-1/64)
-    std::array<double, steps_down_size> table{};
-    table[0] = 1;
-    for (std::size_t m = 1; m != steps_down_size; ++m) {
-        table[m] = table[m - 1] * step;
-    }
-    return table;
-}
-constexpr std::array<double, steps_down_size> steps_down = make_steps_down();
-
-// e^x for x <= 0, to eight digits from the table down to -40 (beyond,
-// what is left only orders the unlikely): the guess takes it hundreds of
-// times for one word, where the C library's would be much of its work.
-double exp_of(double x)
-{
-    const double scaled = -64 * x;
-    if (!(scaled < 2560)) {
-        return std::exp(x);
-    }
-    const auto whole = static_cast<std::int64_t>(scaled);
-    const double f = (scaled - static_cast<double>(whole)) * (1.0 / 64); // e^x = e^(-m/64) e^-f, f < 1/64
-    return steps_down[static_cast<std::size_t>(whole)] * (1 - f * (1 - f * (1.0 / 2 - f * (1.0 / 6))));
-}
-
-// ln(1 + e^(-m/64)) for m = 0 to 2560, made at compile time from the
-// series ln(1 + y) = 2 (z + z^3/3 + z^5/5 + ...), z = y / (2 + y) <= 1/3.
-constexpr std::array<double, steps_down_size> make_log_ups()
-{
-    std::array<double, steps_down_size> table{};
-    for (std::size_t m = 0; m != steps_down_size; ++m) {
-        const double z = steps_down[m] / (2 + steps_down[m]);
-        double power = z;
-        double sum = 0;
-        for (int k = 0; k != 40; ++k) {
-            sum += power / (2 * k + 1);
-            power *= z * z;
-        }
-        table[m] = 2 * sum;
-    }
-    return table;
-}
-constexpr std::array<double, steps_down_size> log_ups = make_log_ups();
-
-// ln(1 + e^-x) for x >= 0, to eight digits: from the table, and the
-// slope and curve of the function there, -s and s (1 - s).
-double log_one_plus_exp_down(double x)
-{
-    const double scaled = 64 * x;
-    if (!(scaled < 2560)) {
-        return 0;
-    }
-    const auto whole = static_cast<std::size_t>(scaled);
-    const double f = (scaled - static_cast<double>(whole)) * (1.0 / 64);
-    const double s = steps_down[whole] / (1 + steps_down[whole]);
-    return log_ups[whole] - f * s * (1 - f * (1 - s) / 2);
-}
-
-// ln(e^a + e^b).
-double log_sum(double a, double b)
-{
-    return std::max(a, b) + log_one_plus_exp_down(std::abs(a - b));
 }
 
 // Every language is scored at once: their tables are kept side by side,
@@ -199,31 +321,14 @@ Classes word_classes(std::uint64_t h)
     out.of.fill(-1);
     const std::span<const std::uint32_t> words = model::words;
     const std::size_t size = words.size();
-    const auto key = static_cast<std::uint32_t>(h) & 0xFFFFFF00U;
-    for (auto i = static_cast<std::size_t>((h >> 32U) * size >> 32U); words[i] != 0;
-         i = i + 1 == size ? 0 : i + 1) {
-        if ((words[i] & 0xFFFFFF00U) == key) {
-            out.of[model::slot_of(words[i] >> 5U & 7U)] = static_cast<int>(words[i] & 0x1FU);
+    for (std::size_t i = model::word_home(h, size); words[i] != 0; i = i + 1 == size ? 0 : i + 1) {
+        if (model::is_entry_of(words[i], h)) {
+            out.of[model::slot_of(model::entry_tag(words[i]))] = model::entry_class(words[i]);
             out.any = true;
         }
     }
     return out;
 }
-
-// The moves that decrypt a shift: each letter's symbol goes shift places
-// back; a boundary, or a letter outside ASCII, stays.
-using Moves = std::array<std::uint8_t, 28>;
-
-constexpr std::array<Moves, 26> moves = [] {
-    std::array<Moves, 26> all{};
-    for (std::size_t shift = 0; shift < 26; ++shift) {
-        for (std::size_t i = 1; i <= 26; ++i) {
-            all[shift][i] = static_cast<std::uint8_t>(i > shift ? i - shift : i + 26 - shift);
-        }
-        all[shift][model::accent_symbol] = model::accent_symbol;
-    }
-    return all;
-}();
 
 // Costs in every slot at once, summed as the 16-bit fields of two words,
 // the even slots' and the odd slots'. Eight bytes are read, the last the
@@ -372,18 +477,36 @@ void add_listed_gains(const Classes& classes, const Sums& spelt_cost, const Borr
     }
 }
 
-// ln of how much likelier the text, its symbols s decrypted through
-// moved, is as each language than as random letters: written in words,
-// against random letters in the same words; and as its ASCII letters
-// alone. Costs are summed as the integers they are kept as. A word of a
+// ln of the chance of letters in words as random letters.
+double in_random_words(std::size_t letters, std::size_t words)
+{
+    return static_cast<double>(letters) * std::log((1 - random_boundary) / 26) +
+           static_cast<double>(words) * std::log(random_boundary);
+}
+
+double in_random_words(std::span<const std::uint8_t> s)
+{
+    std::size_t letters = 0;
+    std::size_t words = 0;
+    for (std::size_t i = 1; i < s.size(); ++i) {
+        letters += s[i] != 0;
+        words += s[i] == 0 && s[i - 1] != 0;
+    }
+    return in_random_words(letters, words);
+}
+
+// ln of how much likelier the text, its symbols s, is as each language
+// than as random letters: written in words, against random letters in
+// the same words; and as its ASCII letters alone. Costs are summed as the integers they are kept as. A word of a
 // language other than English is its own, or, as often as the language's
 // texts hold English words that its list lacks, one of English's words.
 struct Readings {
     Each<double> words;
     Each<double> letters;
+    double random = 0; // ln of the chance of its letters and word ends as random letters in words
 };
 
-Readings readings(std::span<const std::uint8_t> s, const Moves& moved, const Borrowing& borrowed)
+Readings readings(std::span<const std::uint8_t> s, const Borrowing& borrowed)
 {
     Each<std::uint32_t> total_cost{}; // of every word, spelt letter by letter
     Sums word_cost;                   // of the word so far; moved to the total every 128 letters, to fit
@@ -392,16 +515,16 @@ Readings readings(std::span<const std::uint8_t> s, const Moves& moved, const Bor
     std::size_t letters = 0; // in words
     std::size_t words = 0;
     std::size_t size = 0;
-    std::uint64_t hash = word_hash_start;
-    std::size_t a = moved[s[0]];
-    std::size_t b = moved[s[1]];
+    std::uint64_t hash = model::word_hash_start;
+    std::size_t a = s[0];
+    std::size_t b = s[1];
     for (std::size_t i = 2; i < s.size(); ++i) {
-        const std::size_t c = moved[s[i]];
+        const std::size_t c = s[i];
         word_cost.add(&model::boundary_trigram[((a * 28 + b) * 28 + c) * model::slots]);
         a = b;
         b = c;
         if (c != 0) {
-            hash = word_hash(hash, static_cast<char>('a' + c - 1)); // { for a letter outside ASCII
+            hash = model::word_hash(hash, static_cast<char>('a' + c - 1)); // { for a letter outside ASCII
             if (++size % 128 == 0) {
                 word_cost.move_to(total_cost);
             }
@@ -414,17 +537,16 @@ Readings readings(std::span<const std::uint8_t> s, const Moves& moved, const Bor
             continue;
         }
         if (size >= 2 && size <= longest_word) {
-            add_listed_gains(word_classes(word_hash_end(hash)), word_cost, borrowed, listed_gain);
+            add_listed_gains(word_classes(model::word_hash_end(hash)), word_cost, borrowed, listed_gain);
         }
         word_cost.move_to(total_cost);
         letters += size;
         ++words;
         size = 0;
-        hash = word_hash_start;
+        hash = model::word_hash_start;
     }
-    const double random = static_cast<double>(letters) * std::log((1 - random_boundary) / 26) +
-                          static_cast<double>(words) * std::log(random_boundary);
-    Readings out{{}, alone.scores()};
+    const double random = in_random_words(letters, words);
+    Readings out{{}, alone.scores(), random};
     for (std::size_t l = 0; l < model::slots; ++l) {
         out.words[l] = static_cast<double>(words) * (std::log(1 - listed_word) + borrowed.own[l]) -
                        cost_of(total_cost[l]) + listed_gain[l] - random;
@@ -434,7 +556,7 @@ Readings readings(std::span<const std::uint8_t> s, const Moves& moved, const Bor
 
 // ln of how much likelier the letters outside ASCII, and the share of the
 // letters that they are, come in the language than among random letters.
-// No shift moves them, so this tells languages apart, not shifts.
+// No shift of ASCII moves them, so this tells languages apart, not shifts.
 double accents_score(const Language& language, const Symbols& text)
 {
     const double plain = -language.plain_cost - std::log(1 - random_accented);
@@ -446,46 +568,390 @@ double accents_score(const Language& language, const Symbols& text)
                            });
 }
 
-// How a text reads in each language, decrypted with each of the first
-// shifts shifts, in words and as letters alone, shift by shift; without
-// the letters outside ASCII, which no shift moves.
-void shift_scores(Languages languages, const Symbols& text, std::size_t shifts, std::span<double> words,
-                  std::span<double> letters)
+// ln of the chance of a text, read as symbols, in each slot's language,
+// but for the letters outside ASCII: the text in words or as letters
+// alone, each against random letters in words, and the bytes between.
+Each<double> language_scores(std::span<const std::uint8_t> s, double between, const Borrowing& borrowed)
 {
-    const std::size_t n = languages.size();
-    std::array<std::size_t, most_languages> slot{};
-    std::transform(languages.begin(), languages.end(), slot.begin(),
-                   [](const Language* language) { return model::slot_of(language->tag); });
-    const Borrowing borrowed = borrowing();
-    for (std::size_t shift = 0; shift < shifts; ++shift) {
-        const Readings read = readings(text.s, moves[shift], borrowed);
-        for (std::size_t l = 0; l < n; ++l) {
-            words[shift * n + l] = read.words[slot[l]];
-            letters[shift * n + l] = read.letters[slot[l]];
+    const Readings read = readings(s, borrowed);
+    Each<double> out{};
+    for (std::size_t l = 0; l < model::slots; ++l) {
+        out[l] = log_sum(std::log(in_words) + read.words[l], std::log(1 - in_words) + read.letters[l]) +
+                 read.random + between;
+    }
+    return out;
+}
+
+// How likely a text is in no language, as it stands: ln of its chance as
+// random letters in words (the scale against which everything is given),
+// and of its chance as any noise: random letters in words, random
+// printable characters, or random bytes in hex or base64.
+struct Noise {
+    double in_words = 0;
+    double all = 0;
+};
+
+// The characters of the encodings that look most like text: hex (UUIDs
+// too) and base64.
+constexpr std::array<std::string_view, 4> encodings = {
+    "0123456789abcdef-", "0123456789ABCDEF-",
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=",
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_="};
+
+Noise noise(std::string_view text, const Symbols& symbols)
+{
+    // The share of the bytes between words that are not printable.
+    constexpr double other_share = 0.6 + 0.08 + 0.01 + 0.005 + 0.045 + 0.0002 * 30;
+    constexpr double outside = 0.001; // a printable character outside an encoding's
+    const std::array<double, 256>& between = between_words();
+    double printable = 0;
+    std::array<double, encodings.size()> encoded{};
+    std::array<std::array<bool, 128>, encodings.size()> in{};
+    for (std::size_t e = 0; e < encodings.size(); ++e) {
+        for (const char c : encodings[e]) {
+            in[e][static_cast<unsigned char>(c)] = true;
+        }
+    }
+    // And a few characters, drawn over and over: each as often as it came
+    // before, give or take (----, xxxx, 0000).
+    constexpr double unseen = 0.05;
+    double repeated = 0;
+    std::array<std::uint32_t, 128> seen{};
+    std::uint32_t graph = 0;
+    std::size_t letters = 0;
+    for (const char x : text) {
+        const auto b = static_cast<unsigned char>(x);
+        if (is_graph(b)) {
+            printable += std::log(noise_graph / 94);
+            repeated += std::log(noise_graph * (seen[b] + unseen) / (graph + 94 * unseen));
+            ++seen[b];
+            ++graph;
+            for (std::size_t e = 0; e < encodings.size(); ++e) {
+                encoded[e] += in[e][b] ? std::log(noise_graph * (1 - outside) / static_cast<double>(encodings[e].size()))
+                                       : std::log(noise_graph * outside / 94);
+            }
+        } else {
+            const double other = std::log((1 - noise_graph) / other_share) + between[b];
+            printable += other;
+            repeated += other;
+            for (double& e : encoded) {
+                e += other;
+            }
+        }
+        // As far as the readings look, as they do.
+        if (letter_index(b) < 26 && ++letters > sample_letters) {
+            break;
+        }
+    }
+    const double words = in_random_words(symbols.s) + symbols.between;
+    double few = repeated;
+    for (const double e : encoded) {
+        few = log_sum(few, e);
+    }
+    few -= std::log(static_cast<double>(encodings.size() + 1));
+    return {words, log_sum(log_sum(std::log(noise_in_words) + words, std::log(noise_printable) + printable),
+                           std::log(noise_few) + few)};
+}
+
+// Where each ASCII character stands in an alphabet of ASCII: its set and
+// place in it, or -1; for decrypting a shift byte by byte.
+struct Places {
+    bool ascii = true; // every character of every set is ASCII
+    std::array<std::int32_t, 128> of{};
+};
+
+Places places(const Cipher& cipher)
+{
+    Places out;
+    out.of.fill(-1);
+    for (std::size_t set = 0; set < cipher.sets.size(); ++set) {
+        for (std::size_t i = 0; i < cipher.sets[set].size(); ++i) {
+            const char32_t c = cipher.sets[set][i];
+            if (c >= 0x80) {
+                out.ascii = false;
+                return out;
+            }
+            out.of[c] = static_cast<std::int32_t>(set << 16U | i);
+        }
+    }
+    return out;
+}
+
+void decrypt_with(const Cipher& cipher, const Places& at, int shift, std::string_view text, std::string& out)
+{
+    const auto size = static_cast<std::size_t>(cipher.size());
+    if (size == 0) {
+        out.append(text);
+        return;
+    }
+    const auto back = size - static_cast<std::size_t>(shift) % size;
+    if (!at.ascii) {
+        std::vector<int> rotations(cipher.sets.size(), static_cast<int>(back % size));
+        Rotor rotor(cipher.sets, rotations);
+        rotor.apply(text, out);
+        rotor.finish(out);
+        return;
+    }
+    const std::size_t from = out.size();
+    out.append(text);
+    for (std::size_t i = from; i < out.size(); ++i) {
+        const auto b = static_cast<unsigned char>(out[i]);
+        if (b < 0x80 && at.of[b] >= 0) {
+            const auto place = static_cast<std::uint32_t>(at.of[b]);
+            std::size_t to = (place & 0xFFFFU) + back;
+            to = to >= size ? to - size : to;
+            out[i] = static_cast<char>(cipher.sets[place >> 16U][to]);
         }
     }
 }
 
-// The candidates, best first, from the likelihood ratio of each shift in
-// each language against random letters, shift by shift, and of random
-// letters itself, all scaled alike; one candidate for each shift. Bayes:
-// each shift in each language has language_prior / shifts times the
-// language's share of the languages beforehand, no language the rest.
-void rank_by_ratio(std::span<const double> ratios, double none, Languages languages,
-                   std::span<Candidate> ranked)
+// A first, rough look at a decryption: ln of the chance of its bytes one
+// by one, a letter as any letter. Shifts that make symbols of letters
+// fall far below those that make letters of symbols.
+double rough_score(std::string_view text)
 {
+    const std::array<double, 256>& between = between_words();
+    const double letter = std::log(0.8 / 26);
+    double score = 0;
+    for (const char x : text) {
+        const auto b = static_cast<unsigned char>(x);
+        score += letter_index(b) < 26 ? letter : between[b] + std::log(0.2);
+    }
+    return score;
+}
+// Readings of the alphabets after the first that fall this far below the
+// best rough look are not weighed further.
+constexpr double rough_margin = 24;
+
+std::uint64_t text_hash(std::string_view text)
+{
+    std::uint64_t h = model::word_hash_start;
+    for (const char c : text) {
+        h = model::word_hash(h, c);
+    }
+    return h;
+}
+
+// One reading: an alphabet's shift, scored in each language given.
+struct Reading {
+    std::size_t cipher = 0;
+    int shift = 0;
+    double prior = 0;        // of the shift, before each language's share
+    bool weighed = false;    // scored, not dropped after the rough look
+    std::size_t scores = 0;  // where its scores start, one for each language
+    std::size_t same_as = 0; // the earlier reading whose decryption it gives, or itself
+};
+
+} // namespace
+
+std::span<const Cipher> every_cipher()
+{
+    static const std::vector<Cipher> ciphers = [] {
+        const auto run = [](char32_t first, char32_t last) {
+            Alphabet out;
+            for (char32_t c = first; c <= last; ++c) {
+                out.push_back(c);
+            }
+            return out;
+        };
+        std::vector<Cipher> out;
+        out.push_back({"", {run('a', 'z'), run('A', 'Z')}, 1});
+        out.push_back({"[:graph:]", {run('!', '~')}, 0.15, 47, 0.8}); // ROT47, the most of them
+        return out;
+    }();
+    return ciphers;
+}
+
+double Cipher::prior(int shift) const
+{
+    if (common_shift < 0) {
+        return 1.0 / size();
+    }
+    return shift == common_shift ? common_share : (1 - common_share) / (size() - 1);
+}
+
+bool Cipher::is_letters() const
+{
+    const std::vector<Alphabet>& letters = every_cipher().front().sets;
+    return sets == letters || (sets.size() == 2 && sets[0] == letters[1] && sets[1] == letters[0]);
+}
+
+Moved::Moved(std::span<const Cipher> ciphers)
+{
+    for (const Cipher& cipher : ciphers) {
+        for (const Alphabet& set : cipher.sets) {
+            for (const char32_t c : set) {
+                if (c < 0x80) {
+                    ascii_[c] = true;
+                } else {
+                    wide_.push_back(c);
+                }
+            }
+        }
+    }
+    std::sort(wide_.begin(), wide_.end());
+}
+
+std::size_t Moved::step(std::string_view text, std::size_t i, bool& moved) const
+{
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (b < 0x80) {
+        moved = ascii_[b];
+        return 1;
+    }
+    moved = false;
+    if (wide_.empty()) {
+        return 1;
+    }
+    const utf8::Decoded d = utf8::decode(text.substr(i));
+    if (d.incomplete) {
+        moved = b >= 0xC0;
+        return text.size() - i;
+    }
+    if (d.size == 0) {
+        return 1;
+    }
+    moved = std::binary_search(wide_.begin(), wide_.end(), d.c);
+    return d.size;
+}
+
+std::size_t Moved::count(std::string_view text) const
+{
+    std::size_t n = 0;
+    if (wide_.empty()) {
+        for (const char x : text) {
+            const auto b = static_cast<unsigned char>(x);
+            n += b < 0x80 && ascii_[b];
+        }
+        return n;
+    }
+    bool moved = false;
+    for (std::size_t i = 0; i < text.size(); i += step(text, i, moved)) {
+        n += moved;
+    }
+    return n;
+}
+
+std::size_t Moved::prefix(std::string_view text, std::size_t n) const
+{
+    bool moved = false;
+    std::size_t i = 0;
+    while (n != 0 && i < text.size()) {
+        i += step(text, i, moved);
+        n -= moved;
+    }
+    return i;
+}
+
+void decrypt(const Cipher& cipher, int shift, std::string_view text, std::string& out)
+{
+    decrypt_with(cipher, places(cipher), shift, text, out);
+}
+
+Ranking rank(std::string_view sample, std::span<const Cipher> ciphers, Languages languages, bool every_shift)
+{
+    languages = languages.first(std::min(languages.size(), most_languages));
     const std::size_t n = languages.size();
-    std::array<double, most_languages> prior{};
-    std::transform(languages.begin(), languages.end(), prior.begin(), share);
-    const double shares = std::accumulate(prior.begin(), prior.begin() + static_cast<std::ptrdiff_t>(n), 0.0);
-    const std::size_t shifts = ranked.size();
-    const double each = language_prior / static_cast<double>(shifts) / shares;
-    double sum = (1 - language_prior) * none;
-    for (std::size_t shift = 0; shift < shifts; ++shift) {
-        Candidate c{static_cast<int>(shift), 0, languages.front()};
+    std::array<std::size_t, most_languages> slot{};
+    std::transform(languages.begin(), languages.end(), slot.begin(),
+                   [](const Language* language) { return model::slot_of(language->tag); });
+    std::array<double, most_languages> language_share{};
+    std::transform(languages.begin(), languages.end(), language_share.begin(), share);
+    const double shares = std::accumulate(language_share.begin(), language_share.begin() + static_cast<std::ptrdiff_t>(n), 0.0);
+
+    Ranking out;
+    const Moved moved(ciphers);
+    out.moved = moved.count(sample);
+    out.letters = ciphers.empty() ? 0 : Moved(ciphers.first(1)).count(sample);
+    const std::string_view text = sample.substr(0, moved.prefix(sample, sample_letters));
+    const Borrowing borrowed = borrowing();
+
+    // Every reading, decrypted; each decryption once: a shift of a later
+    // alphabet that gives what an earlier one gave is that reading.
+    std::vector<Reading> all;
+    std::vector<std::string> decrypted;
+    std::vector<double> rough;
+    std::vector<std::uint64_t> hashes;
+    std::size_t earlier = 0; // the readings of the alphabets before
+    for (std::size_t c = 0; c < ciphers.size(); ++c) {
+        const Cipher& cipher = ciphers[c];
+        const Places at = places(cipher);
+        const double prior = language_prior * cipher.share;
+        for (int shift = 0; shift < cipher.size(); ++shift) {
+            std::string d;
+            decrypt_with(cipher, at, shift, text, d);
+            const std::uint64_t h = text_hash(d);
+            const auto same = std::find(hashes.begin(), hashes.begin() + static_cast<std::ptrdiff_t>(earlier), h);
+            const std::size_t r = all.size();
+            all.push_back({c, shift, prior * cipher.prior(shift), false, 0,
+                           static_cast<std::size_t>(same - hashes.begin())});
+            if (all.back().same_as == earlier) {
+                all.back().same_as = r;
+            }
+            hashes.push_back(h);
+            rough.push_back(all.back().same_as == r ? rough_score(d) : -std::numeric_limits<double>::infinity());
+            decrypted.push_back(all.back().same_as == r ? std::move(d) : std::string());
+        }
+        earlier = all.size();
+    }
+    const double best_rough = all.empty() ? 0 : *std::max_element(rough.begin(), rough.end());
+
+    // The readings weighed, scored in each language, and the noise, all
+    // against random letters in words.
+    Symbols symbols;
+    read_symbols(text, symbols);
+    const Noise as_is = noise(text, symbols);
+    std::vector<double> scores;
+    // Noise may be under a shift too: how likely the text is so, summed
+    // over the readings weighed, by their priors.
+    double shifted_noise = -std::numeric_limits<double>::infinity();
+    double priors = 0;
+    for (std::size_t r = 0; r < all.size(); ++r) {
+        Reading& reading = all[r];
+        if (reading.same_as != r ||
+            (!every_shift && reading.cipher != 0 && rough[r] < best_rough - rough_margin)) {
+            continue;
+        }
+        reading.weighed = true;
+        reading.scores = scores.size();
+        read_symbols(decrypted[r], symbols);
+        Each<double> score = language_scores(symbols.s, symbols.between, borrowed);
+        if (!symbols.leet.empty()) {
+            const Each<double> leet = language_scores(symbols.leet, symbols.leet_between, borrowed);
+            const double written = static_cast<double>(symbols.leet_count) * std::log(leet_letter);
+            for (std::size_t l = 0; l < model::slots; ++l) {
+                score[l] = log_sum(std::log(1 - leet_share) + score[l], std::log(leet_share) + written + leet[l]);
+            }
+        }
+        const double random = noise(decrypted[r], symbols).all - as_is.in_words;
+        shifted_noise = log_sum(shifted_noise, std::log(reading.prior) + random);
+        priors += reading.prior;
+        for (std::size_t l = 0; l < n; ++l) {
+            scores.push_back(score[slot[l]] + accents_score(*languages[l], symbols) - as_is.in_words);
+        }
+    }
+    double none_all = priors > 0 ? shifted_noise - std::log(priors) : as_is.all - as_is.in_words;
+    if (out.moved == 0) { // every reading is the text as it is: nothing to tell them, or it, apart
+        std::fill(scores.begin(), scores.end(), 0.0);
+        none_all = 0;
+    }
+    const double top = std::max(none_all, scores.empty() ? none_all : *std::max_element(scores.begin(), scores.end()));
+
+    // Bayes: each shift of an alphabet, in each language, has its prior
+    // times the language's share of the languages; no language the rest.
+    double sum = (1 - language_prior) * exp_of(none_all - top);
+    std::vector<Candidate> candidates(all.size());
+    for (std::size_t r = 0; r < all.size(); ++r) {
+        const Reading& reading = all[r];
+        Candidate& c = candidates[r];
+        c = {reading.shift, 0, languages.front()};
+        if (!reading.weighed) {
+            continue;
+        }
         double best = 0;
         for (std::size_t l = 0; l < n; ++l) {
-            const double weight = each * prior[l] * ratios[shift * n + l];
+            const double weight =
+                reading.prior * language_share[l] / shares * exp_of(scores[reading.scores + l] - top);
             c.chance += weight;
             if (weight > best) {
                 best = weight;
@@ -493,103 +959,39 @@ void rank_by_ratio(std::span<const double> ratios, double none, Languages langua
             }
         }
         sum += c.chance;
-        ranked[shift] = c;
     }
-    for (Candidate& c : ranked) {
+    for (Candidate& c : candidates) {
         c.chance /= sum;
     }
-    std::sort(ranked.begin(), ranked.end(), [](const Candidate& x, const Candidate& y) {
+    out.none = (1 - language_prior) * exp_of(none_all - top) / sum;
+
+    // The best reading's alphabet, and its shifts; a shift that is another
+    // alphabet's reading shows that reading's chance.
+    std::size_t best = 0;
+    for (std::size_t r = 1; r < all.size(); ++r) {
+        if (candidates[r].chance > candidates[best].chance) {
+            best = r;
+        }
+    }
+    out.cipher = all.empty() ? 0 : all[best].cipher;
+    for (std::size_t r = 0; r < all.size(); ++r) {
+        if (all[r].cipher == out.cipher) {
+            const Candidate& same = candidates[all[r].same_as];
+            out.shifts.push_back({all[r].shift, same.chance, same.language});
+        }
+    }
+    std::sort(out.shifts.begin(), out.shifts.end(), [](const Candidate& x, const Candidate& y) {
         return x.chance > y.chance || (x.chance == y.chance && x.shift < y.shift);
     });
+    return out;
 }
-
-} // namespace
 
 std::array<Candidate, 26> rank_shifts(std::string_view sample, Languages languages)
 {
-    languages = languages.first(std::min(languages.size(), most_languages));
-    const Symbols text = symbols(sample);
-    const std::size_t n = languages.size();
-    std::array<double, most_languages> accents{};
-    std::transform(languages.begin(), languages.end(), accents.begin(),
-                   [&](const Language* language) { return accents_score(*language, text); });
-    std::array<double, 26 * most_languages> words; // each written by shift_scores
-    std::array<double, 26 * most_languages> letters;
-    shift_scores(languages, text, 26, words, letters);
-    // The ratios, in words or as letters alone, scaled by e^-top so that
-    // none is above 1.
-    double top = 0;
-    for (std::size_t shift = 0; shift < 26; ++shift) {
-        for (std::size_t l = 0; l < n; ++l) {
-            words[shift * n + l] += accents[l];
-            letters[shift * n + l] += accents[l];
-            top = std::max({top, words[shift * n + l], letters[shift * n + l]});
-        }
-    }
-    std::array<double, 26 * most_languages> ratios;
-    for (std::size_t i = 0; i < 26 * n; ++i) {
-        ratios[i] = in_words * exp_of(words[i] - top) + (1 - in_words) * exp_of(letters[i] - top);
-    }
-    std::array<Candidate, 26> ranked;
-    rank_by_ratio(std::span(ratios).first(26 * n), exp_of(-top), languages, ranked);
-    return ranked;
-}
-
-std::vector<double> text_scores(std::string_view text, Languages languages)
-{
-    const Symbols s = symbols(text);
-    std::vector<double> words(languages.size());
-    std::vector<double> letters(languages.size());
-    shift_scores(languages, s, 1, words, letters);
-    std::vector<double> scores(languages.size());
-    for (std::size_t l = 0; l < languages.size(); ++l) {
-        scores[l] = log_sum(std::log(in_words) + words[l], std::log(1 - in_words) + letters[l]) +
-                    accents_score(*languages[l], s);
-    }
-    return scores;
-}
-
-std::vector<Candidate> rank_by_score(std::span<const double> scores, Languages languages)
-{
-    languages = languages.first(std::min(languages.size(), most_languages));
-    const double top =
-        std::max(0.0, *std::max_element(scores.begin(), scores.end())); // random letters score 0
-    std::vector<double> ratios(scores.size());
-    std::transform(scores.begin(), scores.end(), ratios.begin(), [&](double x) { return exp_of(x - top); });
-    std::vector<Candidate> ranked(scores.size() / languages.size());
-    rank_by_ratio(ratios, exp_of(-top), languages, ranked);
-    return ranked;
-}
-
-std::string rank_line(const Candidate& c, std::string_view sample)
-{
-    std::string start(sample.substr(0, preview_size));
-    shift_word(start, rotation(-c.shift));
-    return rank_line_of(c, start);
-}
-
-std::string rank_line_of(const Candidate& c, std::string_view decrypted)
-{
-    std::string line(32, '\0');
-    const int n = std::snprintf(line.data(), line.size(), "%2d  %6.2f%%  %.2s  ", c.shift, 100 * c.chance,
-                                c.language->code.data());
-    line.resize(static_cast<std::size_t>(n));
-    for (const char x : decrypted.substr(0, preview_size)) {
-        const auto b = static_cast<unsigned char>(x);
-        if (x == '\n' || x == '\r' || x == '\t' || x == '\\') {
-            line += '\\';
-            line += x == '\n' ? 'n' : x == '\r' ? 'r' : x == '\t' ? 't' : '\\';
-        } else if (b < 0x20 || b == 0x7F) {
-            constexpr std::string_view hex = "0123456789abcdef";
-            line += "\\x";
-            line += hex[b >> 4U];
-            line += hex[b & 0xFU];
-        } else {
-            line += x;
-        }
-    }
-    line += '\n';
-    return line;
+    const Ranking ranking = rank(sample, every_cipher().first(1), languages);
+    std::array<Candidate, 26> out{};
+    std::copy_n(ranking.shifts.begin(), std::min<std::size_t>(26, ranking.shifts.size()), out.begin());
+    return out;
 }
 
 } // namespace caesar

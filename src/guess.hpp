@@ -1,13 +1,13 @@
-// Finding the shift of a text without the key: each of the 26 shifts is
-// weighed, under each language that the guess knows, by how likely its
-// decryption is as that language, against the chance that the text is no
-// language at all under any shift.
+// Finding the shift of a text without the key: every shift of every
+// alphabet that the guess tries is weighed, under each language that it
+// knows, by how likely the whole text is once decrypted with it, against
+// the chance that the text is no language at all under any shift.
 #pragma once
 
+#include "alphabet.hpp"
 #include "cha.hpp"
 #include "languages.hpp"
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <span>
@@ -17,19 +17,57 @@
 
 namespace caesar {
 
-// How much of a text the guess looks at: enough letters to be sure, and a
-// bound on the bytes, for text with few letters. A sample is read in whole
-// blocks; only its first sample_letters letters are scored.
+// An alphabet that the guess tries: one or more sets of the same size,
+// all turned by one shift, as a-z and A-Z are.
+struct Cipher {
+    std::string_view name;    // as -a takes it: '[:graph:]'; empty for the letters a-z and A-Z
+    std::vector<Alphabet> sets;
+    double share = 1;         // how often a text is in it, against the letters
+    int common_shift = -1;    // a shift more common than the others, if any
+    double common_share = 0;  // of the texts in the alphabet, those under it
+    [[nodiscard]] int size() const { return sets.empty() ? 0 : static_cast<int>(sets.front().size()); }
+    // How often a text in it is under shift, beforehand.
+    [[nodiscard]] double prior(int shift) const;
+    // Whether it turns a-z and A-Z, and nothing else: the fast shift does.
+    [[nodiscard]] bool is_letters() const;
+};
+
+// What plain --guess tries, in this order: the letters (26 shifts), then
+// the 94 printable characters ! to ~ (ROT47 is their shift 47).
+std::span<const Cipher> every_cipher();
+
+// How much of a text the guess looks at: enough characters that some
+// alphabet moves to be sure, and a bound on the bytes, for text with few
+// of them. A sample is read in whole blocks; all readings are scored on
+// the same bytes: those up to its sample_letters-th such character.
 constexpr std::size_t sample_letters = std::size_t{4} << 10;
 constexpr std::size_t sample_bytes = std::size_t{1} << 20;
 
+// Which characters the alphabets tried move: a byte of ASCII, or a
+// character beyond it, by code point.
+class Moved {
+public:
+    explicit Moved(std::span<const Cipher> ciphers);
+    // How many characters of text are moved; a character cut by its end
+    // counts if its first byte could start one that is.
+    [[nodiscard]] std::size_t count(std::string_view text) const;
+    // The bytes of text up to and with its n-th moved character.
+    [[nodiscard]] std::size_t prefix(std::string_view text, std::size_t n) const;
+
+private:
+    [[nodiscard]] std::size_t step(std::string_view text, std::size_t i, bool& moved) const;
+    std::array<bool, 128> ascii_{};
+    std::vector<char32_t> wide_; // sorted
+};
+
 // Reads the sample of a text that decides its shift into sample, through
-// block; returns how many letters it holds. Bytes before the first letter
-// are changed by no shift, so they go to pass at once rather than wait:
-// a text that starts with megabytes of no letters is still decided by the
-// letters after them. read(buf, size) returns 0 at the end.
+// block; returns how many characters that some alphabet moves it holds.
+// Bytes before the first of them are changed by no shift, so they go to
+// pass at once rather than wait: a text that starts with megabytes of
+// them is still decided by what comes after. read(buf, size) returns 0 at
+// the end.
 template <typename Read, typename Pass>
-std::size_t read_sample(std::span<char> block, std::string& sample, Read read, Pass pass,
+std::size_t read_sample(std::span<char> block, std::string& sample, Read read, Pass pass, const Moved& moved,
                         std::size_t most_letters = sample_letters, std::size_t most_bytes = sample_bytes)
 {
     sample.clear();
@@ -40,10 +78,25 @@ std::size_t read_sample(std::span<char> block, std::string& sample, Read read, P
             break;
         }
         sample.append(block.data(), n);
-        letters += static_cast<std::size_t>(std::count_if(block.data(), block.data() + n, is_letter));
         if (letters == 0) {
-            pass(sample.data(), sample.size());
-            sample.clear();
+            letters = moved.count(sample);
+            if (letters == 0) {
+                // Keep the start of a character cut by the block's end.
+                std::size_t keep = 0;
+                while (keep < 3 && keep < sample.size() &&
+                       (static_cast<unsigned char>(sample[sample.size() - 1 - keep]) & 0xC0U) == 0x80) {
+                    ++keep;
+                }
+                if (keep < sample.size() && static_cast<unsigned char>(sample[sample.size() - 1 - keep]) >= 0xC0) {
+                    ++keep;
+                } else {
+                    keep = 0;
+                }
+                pass(sample.data(), sample.size() - keep);
+                sample.erase(0, sample.size() - keep);
+            }
+        } else {
+            letters += moved.count({block.data(), n});
         }
     }
     return letters;
@@ -58,31 +111,38 @@ struct Candidate {
     const model::Language* language = nullptr; // the language in which its decryption reads best
 };
 
-// The 26 shifts, best first; of equal chances the smaller shift comes
-// first, so that a text with no letters keeps shift 0. The chances add up
-// to at most 1: what is left is the chance that no shift gives any of the
-// languages.
+// The outcome of a guess: the shifts of the alphabet whose reading is
+// best, best first; of equal chances the smaller shift comes first, so
+// that a text with nothing to move keeps shift 0. The chances of all
+// readings add up to at most 1: what is left, none, is the chance that
+// the text is in no language.
+struct Ranking {
+    std::size_t cipher = 0; // the alphabet, as an index into those tried
+    std::vector<Candidate> shifts;
+    double none = 0;
+    std::size_t moved = 0;   // characters of the sample that some alphabet moves
+    std::size_t letters = 0; // those that the first alphabet moves: the letters, or -a's SET
+
+    // Whether the text has letters and no reading is likelier than none:
+    // a text with none is not in question, and stays as it is.
+    [[nodiscard]] bool unread() const { return letters != 0 && none > shifts.front().chance; }
+    // Whether the best reading is worth writing: else the text stays.
+    [[nodiscard]] bool read() const { return none <= shifts.front().chance; }
+};
+
+// Ranks the readings of sample under the alphabets ciphers. Every shift of
+// every alphabet is weighed when every_shift is set (the chances shown by
+// a ranking); else those that a first, rough look finds hopeless are not.
+Ranking rank(std::string_view sample, std::span<const Cipher> ciphers, Languages languages = model::all,
+             bool every_shift = true);
+
+// The 26 shifts of the letters alone, best first.
 std::array<Candidate, 26> rank_shifts(std::string_view sample, Languages languages = model::all);
 
-// For alphabets other than the letters: how likely a decryption reads, as
-// it stands, in each language (ln of its likelihood ratio against random
-// letters); and the candidates, best first, from the scores of each
-// shift's decryption, shift by shift, each the scores of its languages in
-// order.
-std::vector<double> text_scores(std::string_view text, Languages languages);
-std::vector<Candidate> rank_by_score(std::span<const double> scores, Languages languages);
+// Decrypts text with shift of cipher: appends it to out.
+void decrypt(const Cipher& cipher, int shift, std::string_view text, std::string& out);
 
 // Below this chance a guess is called uncertain.
 constexpr double sure_chance = 0.9;
-
-// How much of the text a line of the ranking shows.
-constexpr std::size_t preview_size = 60;
-
-// A line of the ranking: the shift, its chance in percent, its language's
-// code, and the start of the text that it gives, with line ends and
-// control bytes escaped.
-std::string rank_line(const Candidate& c, std::string_view sample);
-// The same for the start of a text already decrypted.
-std::string rank_line_of(const Candidate& c, std::string_view decrypted);
 
 } // namespace caesar

@@ -10,6 +10,7 @@
 #include "console.hpp"
 #include "error.hpp"
 #include "guess.hpp"
+#include "rank_line.hpp"
 #include "scan.hpp"
 #include "shift.hpp"
 
@@ -30,6 +31,7 @@ namespace {
 using namespace caesar;
 
 constexpr int usage_status = 2;
+constexpr int no_reading_status = 3;
 
 constexpr std::string_view help_text = R"(usage: caesar [-d] [-a SET]... [--digits] SHIFT [FILE...]
        caesar -g [--rank] [-l LIST] [-a SET] [FILE...]
@@ -203,146 +205,142 @@ std::string percent(double chance)
     return text.data();
 }
 
-// One line on standard error when the best shift is not sure enough.
-void warn_if_unsure(std::span<const Candidate> ranked, std::string_view name)
+// What a guess writes beside its figures: the shift, and the alphabet
+// where it is not the letters.
+std::string shift_named(const Candidate& c, std::string_view alphabet)
 {
-    const Candidate& best = ranked[0];
-    if (best.chance >= sure_chance) {
+    return std::to_string(c.shift) + (alphabet.empty() ? "" : " of " + std::string(alphabet)) + " (" +
+           percent(c.chance) + ", " + std::string(c.language->code) + ")";
+}
+
+// One line on standard error when the best shift is not sure enough.
+void warn_if_unsure(const Ranking& ranking, std::string_view alphabet, std::string_view label)
+{
+    const std::vector<Candidate>& shifts = ranking.shifts;
+    if (shifts.front().chance >= sure_chance) {
         return;
     }
-    const double none = std::accumulate(ranked.begin(), ranked.end(), 1.0,
-                                        [](double left, const Candidate& c) { return left - c.chance; });
-    const auto shift = [](const Candidate& c) {
-        return std::to_string(c.shift) + " (" + percent(c.chance) + ", " + std::string(c.language->code) +
-               ")";
-    };
-    console::report(std::string(name) + "uncertain guess: shift " + shift(best) + " or " + shift(ranked[1]) +
-                    ", no language " + percent(std::max(none, 0.0)) +
+    std::string second;
+    if (shifts.size() > 1) {
+        second = " or " + shift_named(shifts[1], alphabet);
+    }
+    console::report(std::string(label) + "uncertain guess: shift " + shift_named(shifts.front(), alphabet) +
+                    second + ", no language " + percent(ranking.none) +
                     "; 'caesar --guess --rank' shows every shift");
 }
 
-// Writes the ranking, headed by the input's name where there are several.
-void write_ranking(std::span<const Candidate> ranked, const std::vector<std::string>& previews)
+// What a guess tries: the alphabets of -a, turned as one, or, with none,
+// every alphabet that the guess knows.
+std::vector<Cipher> ciphers_of(const Command& c)
 {
-    for (const Candidate& c : ranked) {
-        write_text(rank_line_of(c, previews[static_cast<std::size_t>(c.shift)]));
+    if (c.alphabets.empty()) {
+        const std::span<const Cipher> every = every_cipher();
+        return {every.begin(), every.end()};
     }
+    return {Cipher{"", c.alphabets, 1}};
 }
 
-// The guess among the letters: a sample from the start decides the shift;
-// it is written decrypted, and the rest streams after it.
-void guess_letters(console::Input& in, bool rank, const std::string& label, std::span<char> block,
-                   Languages languages)
+// The form --guess on one text: a sample from the start decides the
+// shift; it is written decrypted, and the rest streams after it. With
+// rank, the ranking is written instead. Returns the exit status: 3 when
+// the text reads in no language, which is then written as it is.
+int guess_one(console::Input& in, bool rank_only, const std::string& label, std::span<char> block,
+              std::span<const Cipher> ciphers, Languages languages)
 {
+    const Moved moved(ciphers);
     std::string head; // what the ranking shows: the start of the text
+    static constexpr std::size_t head_size = preview_size + 3; // enough for the last character shown
     const auto keep_head = [&head](const char* bytes, std::size_t size) {
-        head.append(bytes, std::min(size, preview_size - std::min(preview_size, head.size())));
+        head.append(bytes, std::min(size, head_size - std::min(head_size, head.size())));
     };
     const auto pass = [&](const char* bytes, std::size_t size) {
         keep_head(bytes, size);
-        if (!rank) {
+        if (!rank_only) {
             console::write_output(bytes, size);
         }
     };
     std::string sample;
     const auto read = [&in](char* buf, std::size_t size) { return in.read(buf, size); };
-    const std::size_t letters = read_sample(block, sample, read, pass);
+    read_sample(block, sample, read, pass, moved);
     keep_head(sample.data(), sample.size());
-    const std::array<Candidate, 26> ranked = rank_shifts(sample, languages);
-    if (rank) { // the ranking needs no more than the sample
-        for (const Candidate& c : ranked) {
-            write_text(rank_line(c, head));
+    const Ranking ranking = rank(sample, ciphers, languages, rank_only);
+    const Cipher& cipher = ciphers[ranking.cipher];
+    // The person knows the alphabet they gave; the letters need no name.
+    const std::string_view alphabet = ciphers.size() > 1 ? cipher.name : std::string_view();
+    std::string text;
+    if (rank_only) { // the ranking needs no more than the sample
+        for (const Candidate& c : ranking.shifts) {
+            text.clear();
+            decrypt(cipher, c.shift, head, text);
+            write_text(rank_line(c, alphabet, text));
         }
-        return;
+        return EXIT_SUCCESS;
     }
-    if (letters != 0) { // else no shift changes a byte
-        warn_if_unsure(ranked, label);
+    if (ranking.unread()) {
+        console::report(label + "no reading: the text reads in no language under any shift (no language " +
+                        percent(ranking.none) + "); written as it is");
+        write_text(sample);
+        shift_stream(block, 0, read, console::write_output);
+        return no_reading_status;
     }
-    const int rotation = caesar::rotation(-ranked.front().shift);
-    shift_word(sample, rotation);
-    write_text(sample);
-    shift_stream(block, rotation, read, console::write_output);
-}
-
-// The guess among the shifts of one alphabet of the person's: the first
-// bytes decide (which of them are letters depends on the shift), each
-// shift's decryption scored as English.
-void guess_in_alphabet(console::Input& in, bool rank, const std::string& label, std::span<char> block,
-                       const Alphabet& alphabet, Languages languages)
-{
-    constexpr std::size_t sample_size = std::size_t{64} << 10;
-    std::string sample;
-    while (sample.size() < sample_size) {
-        const std::size_t n = in.read(block.data(), std::min(block.size(), sample_size - sample.size()));
-        if (n == 0) {
-            break;
-        }
-        sample.append(block.data(), n);
+    if (!ranking.read()) { // no letters, and nothing that reads
+        write_text(sample);
+        shift_stream(block, 0, read, console::write_output);
+        return EXIT_SUCCESS;
     }
-    const int size = static_cast<int>(alphabet.size());
-    if (size < 2) { // never so: the command line refuses such an alphabet
-        return;
+    if (ranking.moved != 0) { // else no shift changes a byte
+        warn_if_unsure(ranking, alphabet, label);
     }
-    const auto rotor_for = [&](int shift) {
-        const std::array<int, 1> undo{(size - shift) % size};
-        return Rotor({&alphabet, 1}, undo);
+    const int shift = ranking.shifts.front().shift;
+    if (cipher.is_letters()) { // the fast way
+        const int rotation = caesar::rotation(-shift);
+        shift_word(sample, rotation);
+        write_text(sample);
+        shift_stream(block, rotation, read, console::write_output);
+        return EXIT_SUCCESS;
+    }
+    const int size = cipher.size();
+    const std::vector<int> undo(cipher.sets.size(), (size - shift % size) % size);
+    Rotor rotor(cipher.sets, undo);
+    const auto turn = [&](std::string_view bytes) {
+        text.clear();
+        rotor.apply(bytes, text);
+        write_text(text);
     };
-    std::vector<double> scores; // shift by shift, language by language
-    std::vector<std::string> previews;
-    std::string decrypted;
-    for (int shift = 0; shift < size; ++shift) {
-        Rotor rotor = rotor_for(shift);
-        decrypted.clear();
-        rotor.apply(sample, decrypted);
-        rotor.finish(decrypted);
-        const std::vector<double> these = text_scores(decrypted, languages);
-        scores.insert(scores.end(), these.begin(), these.end());
-        previews.push_back(decrypted.substr(0, preview_size));
-    }
-    const std::vector<Candidate> ranked = rank_by_score(scores, languages);
-    if (rank) {
-        write_ranking(ranked, previews);
-        return;
-    }
-    if (!sample.empty()) {
-        warn_if_unsure(ranked, label);
-    }
-    Rotor rotor = rotor_for(ranked.front().shift);
-    decrypted.clear();
-    rotor.apply(sample, decrypted);
-    write_text(decrypted);
+    turn(sample);
     while (const std::size_t n = in.read(block.data(), block.size())) {
-        decrypted.clear();
-        rotor.apply({block.data(), n}, decrypted);
-        write_text(decrypted);
+        turn({block.data(), n});
     }
-    decrypted.clear();
-    rotor.finish(decrypted);
-    write_text(decrypted);
+    text.clear();
+    rotor.finish(text);
+    write_text(text);
+    return EXIT_SUCCESS;
 }
 
 // The form --guess: each input is a text of its own, guessed on its own;
 // with rank, the ranking of the shifts is written instead, headed by the
-// input's name when there are several.
+// input's name when there are several. The exit status is 1 if an input
+// failed, else 3 if a text read in no language, else 0.
 int guess_text(const Command& c, bool rank)
 {
     const auto block = std::make_unique_for_overwrite<char[]>(block_size);
     const bool several = c.files.size() > 1;
+    const std::vector<Cipher> ciphers = ciphers_of(c);
+    const Languages languages = c.languages.empty() ? Languages(model::all) : Languages(c.languages);
     bool first = true;
-    return for_each_input(c.files, [&](console::Input& in, const char* name) {
+    int status = EXIT_SUCCESS;
+    const int read_status = for_each_input(c.files, [&](console::Input& in, const char* name) {
         const std::string shown = std::string_view(name) == "-" ? "standard input" : name;
         if (rank && several) {
             write_text((first ? "==> " : "\n==> ") + shown + " <==\n");
         }
         first = false;
         const std::string label = several ? "'" + shown + "': " : "";
-        const Languages languages = c.languages.empty() ? Languages(model::all) : Languages(c.languages);
-        if (c.alphabets.empty()) {
-            guess_letters(in, rank, label, {block.get(), block_size}, languages);
-        } else {
-            guess_in_alphabet(in, rank, label, {block.get(), block_size}, c.alphabets.front(), languages);
+        if (guess_one(in, rank, label, {block.get(), block_size}, ciphers, languages) != EXIT_SUCCESS) {
+            status = no_reading_status;
         }
     });
+    return read_status != EXIT_SUCCESS ? read_status : status;
 }
 
 } // namespace

@@ -89,7 +89,8 @@ std::int32_t __imported_wasi_snapshot_preview1_fd_seek(std::int32_t, std::int64_
         at += got;
         return got;
     };
-    caesar::read_sample(block, sample, read, [](const char*, std::size_t) {});
+    caesar::read_sample(block, sample, read, [](const char*, std::size_t) {},
+                        caesar::Moved(caesar::every_cipher().first(1)));
     const auto ranked = caesar::rank_shifts(sample);
     for (std::size_t i = 0; i < ranked.size(); ++i) {
         const auto* const found =
@@ -97,6 +98,12 @@ std::int32_t __imported_wasi_snapshot_preview1_fd_seek(std::int32_t, std::int64_
         ranking[i] = {ranked[i].shift, static_cast<std::int32_t>(found - caesar::model::all.begin()),
                       ranked[i].chance};
     }
+}
+
+// Below this chance a guess is called uncertain.
+[[clang::export_name("caesar_sure_chance")]] double caesar_sure_chance()
+{
+    return caesar::sure_chance;
 }
 
 [[clang::export_name("caesar_ranking")]] const Line* caesar_ranking()

@@ -131,6 +131,8 @@ def letters_first(text, n):
 
 
 SAMPLE_TEXT = letters_first(b"Nothing was the same since the storm, said the old keeper.\n" * 2000, 16384)
+# The letters as the person's own alphabets: the guess tries them alone.
+LETTERS = ("-a", "a-z", "-a", "A-Z")
 PREVIEW = (b"\\x00\\x01\\x02\\x03\\x04\\x05\\x06\\x07\\x08\\t\\n\\x0b\\x0c\\r\\x0e\\x0f"
            b"\\x10\\x11\\x12\\x13\\x14\\x15\\x16\\x17\\x18\\x19\\x1a\\x1b\\x1c\\x1d\\x1e\\x1f\\x7f"
            b"012345678901234567890123456")
@@ -320,8 +322,9 @@ CASES = [
     Case("an alphabet that is no UTF-8", b"abc\n", b"", 2, b"caesar: bad alphabet '\xff\xfe': not valid UTF-8\n"
          b"Try 'caesar --help' for more information.\n", args=("-a", b"\xff\xfe", "3"), unix=True),
     usage("-a without a SET", ("-a",), b"-a needs a SET, as in -a '[:graph:]'"),
-    usage("--guess with two alphabets", ("-g", "-a", "a-z", "-a", "A-Z"),
-          b"--guess tries the shifts of one alphabet: give one -a SET, or none for the letters"),
+    usage("--guess with alphabets of two sizes", ("-g", "-a", "a-z", "-a", "0-9"),
+          b"--guess turns its alphabets by one shift: give SETs of the same size, or none to try every alphabet "
+          b"it knows"),
     # Finding the shift without the key.
     Case("guess a line", rot(b"Attack at dawn!\n", 3), b"Attack at dawn!\n", args=("--guess",),
          ways=DEFAULT + ("offset",)),
@@ -334,12 +337,12 @@ CASES = [
     Case("guess keeps a text with no letters", b"1234 !?\n\x00\xff", b"1234 !?\n\x00\xff", args=("-g",)),
     Case("guess an empty text", b"", b"", args=("-g",)),
     Case("rank a text with no letters", b"1\t2\r\n\x01\\\xff",
-         b"".join(b"%2d    1.92%%  en  1\\t2\\r\\n\\x01\\\\\xff\n" % n for n in range(26)), args=("-g", "--rank")),
+         b"".join(b"%2d    1.92%%  en  1\\t2\\r\\n\\x01\\\\\\xff\n" % n for n in range(26)), args=("-g", "--rank") + LETTERS),
     Case("rank escapes every control byte and DEL, and shows 60 bytes", bytes(range(32)) + b"\x7f" + b"0123456789" * 9,
-         b"".join(b"%2d    1.92%%  en  " % n + PREVIEW + b"\n" for n in range(26)), args=("-g", "--rank")),
+         b"".join(b"%2d    1.92%%  en  " % n + PREVIEW + b"\n" for n in range(26)), args=("-g", "--rank") + LETTERS),
     # When unsure, the best guess still comes out, with a line on stderr.
     Case("guess an ambiguous word: the output, and a warning", b"DAWN\n", b"HEAR\n",
-         stderr=b"caesar: uncertain guess: shift 22 (44.00%, en) or 9 (12.41%, en), no language 26.05%; "
+         stderr=b"caesar: uncertain guess: shift 22 (46.91%, en) or 9 (13.24%, en), no language 20.35%; "
                 b"'caesar --guess --rank' shows every shift\n", args=("-g",)),
     # Seven languages, each named on its line of the ranking.
     Case("rank a French text: its language on each line", rot(FRENCH, 7),
@@ -357,8 +360,8 @@ CASES = [
     Case("rank several files, each under its name", b"\t\n", b"==> a <==\n"
          + b"".join(b"%2d    1.92%%  en  1\n" % n for n in range(26)) + b"\n==> standard input <==\n"
          + b"".join(b"%2d    1.92%%  en  \\t\\n\n" % n for n in range(26)), 1,
-         b"caesar: cannot read 'missing': No such file or directory\n", args=("-g", "--rank", "a", "missing", "-"),
-         files={"a": b"1"}),
+         b"caesar: cannot read 'missing': No such file or directory\n",
+         args=("-g", "--rank", "a", "missing", "-") + LETTERS, files={"a": b"1"}),
     Case("rank a text longer than one read: 26 lines", rot(LONG_TEXT, 9),
          b" 9  100.00%  en  It was the best of times, it was the worst of times; it was ", args=("-g", "--rank"),
          prefix=True, lines=26),
@@ -366,9 +369,9 @@ CASES = [
     Case("guess a text of the sample's letters and one more", rot(SAMPLE_TEXT + b"a", 7), SAMPLE_TEXT + b"a",
          args=("-g",)),
     Case("guess a text whose first MiB holds no letter", b"{" * (MiB + 3) + rot(b"Attack at dawn!\n", 4),
-         b"{" * (MiB + 3) + b"Attack at dawn!\n", args=("-g",)),
+         b"{" * (MiB + 3) + b"Attack at dawn!\n", args=("-g",) + LETTERS),
     Case("guess a text that starts with 3 MiB of braces", b"{" * (3 * MiB) + rot(b"flag{keep_it_secret}", 13),
-         b"{" * (3 * MiB) + b"flag{keep_it_secret}", args=("-g",)),
+         b"{" * (3 * MiB) + b"flag{keep_it_secret}", args=("-g",) + LETTERS),
     Case("guess a missing file between two good ones", b"", b"Hello\nWorld\n", 1,
          b"caesar: cannot read 'missing': No such file or directory\n", args=("-g", "a", "missing", "b"),
          files={"a": rot(b"Hello\n", 4), "b": rot(b"World\n", 4)}),

@@ -1,9 +1,12 @@
 #include "cha.hpp"
+#include "fast_math.hpp"
 #include "guess.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numeric>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -170,6 +173,141 @@ TEST(RankShifts, NoLettersKeepsShiftZero)
             EXPECT_DOUBLE_EQ(ranked[static_cast<std::size_t>(i)].chance, ranked[0].chance);
         }
         EXPECT_NEAR(total(ranked), 0.5, 1e-12);
+    }
+}
+
+} // namespace
+
+namespace {
+
+using caesar::Cipher;
+using caesar::rank;
+
+const std::span<const Cipher> every = caesar::every_cipher();
+
+// The text under shift of the alphabet every[cipher].
+std::string encrypt_in(std::size_t cipher, std::string_view plain, int shift)
+{
+    std::string out;
+    const int size = every[cipher].size();
+    caesar::decrypt(every[cipher], (size - shift % size) % size, plain, out);
+    return out;
+}
+
+// Plain --guess weighs every alphabet: each text is found under its own,
+// and under none else.
+TEST(Rank, FindsTheAlphabetAndTheShift)
+{
+    struct Row {
+        std::string_view plain;
+        std::size_t cipher; // 0 the letters, 1 the printable characters
+        int shift;
+    };
+    const std::vector<Row> rows = {
+        {"Meet me at the old bridge after midnight, bring the documents.", 1, 47}, // ROT47
+        {"Meet me at the old bridge after midnight, bring the documents.", 1, 12},
+        {"Le chat dort sur la table de la cuisine, près de la fenêtre.", 1, 47},
+        {"Meet me at the old bridge after midnight, bring the documents.", 0, 3},
+        {"The stores are closed today, said the man at the door.", 0, 13},
+    };
+    for (const Row& row : rows) {
+        const caesar::Ranking r = rank(encrypt_in(row.cipher, row.plain, row.shift), every);
+        EXPECT_EQ(r.cipher, row.cipher) << row.plain << " under " << row.shift;
+        EXPECT_EQ(r.shifts.front().shift, row.shift) << row.plain << " under " << row.shift;
+        EXPECT_GT(r.shifts.front().chance, caesar::sure_chance) << row.plain << " under " << row.shift;
+        EXPECT_EQ(r.shifts.size(), static_cast<std::size_t>(every[row.cipher].size()));
+    }
+    // Restricted to the letters, a ROT47 text is no letter shift.
+    const std::string rot47 = encrypt_in(1, rows[0].plain, 47);
+    EXPECT_TRUE(rank(rot47, every.first(1)).unread());
+}
+
+// Digits and signs that stand for letters inside words are read as them.
+TEST(Rank, ReadsLeetspeak)
+{
+    for (const auto& [flag, shift] : std::vector<std::pair<std::string_view, int>>{
+             {"picoCTF{r0t_1s_e4sy_a1b2c3}", 5}, {"flag{w3lc0m3_t0_th3_g4m3}", 10}, {"HTB{d1d_y0u_kn0w}", 7}}) {
+        const caesar::Ranking r = rank(encrypt(flag, shift), every);
+        EXPECT_EQ(r.cipher, 0U) << flag;
+        EXPECT_EQ(r.shifts.front().shift, shift) << flag;
+    }
+}
+
+// What is no language under any shift of any alphabet is not claimed; a
+// text with no letters is not in question.
+TEST(Rank, FindsNoReadingOfNoise)
+{
+    const std::vector<std::string_view> noise = {
+        "qfqzjrnxtpwnhfdqzbtrwuyxvmqapfnjvi",                   // random letters
+        "VXbjUVcW02XDv0wEJFCzQPp3zG8nsKEnjGiI41NQ",             // base64
+        "8c3ec47e2670f1e260999432d92ec172",                     // hex
+        "3e9829c1-3d4f-4327-a7f0-e469baef3834",                 // a UUID
+        "k#9Lq!@vX2m$Zp7&wR^t*Yb(Hn)Jd-Fg+",                    // printable
+        R"(VPd{N=0<N`c#Hc1{0S2W(n<zOf2dOAGM%~L$WX)",             // base85
+        "jg|>3 45C=@5 A:@6 ?I>H FAF 66E>2 @?8&",                 // ROT47 of random letters
+    };
+    for (const std::string_view text : noise) {
+        const caesar::Ranking r = rank(text, every);
+        EXPECT_TRUE(r.unread()) << text;
+        EXPECT_LT(r.shifts.front().chance, 0.5) << text;
+    }
+    for (const std::string_view text : {"", "1234 !?\n", "--- * ---"}) {
+        EXPECT_FALSE(rank(text, every).unread()) << text;
+    }
+}
+
+// Every reading is scored on the same bytes: what follows the sample's
+// letters changes nothing, whichever alphabet it would read in.
+TEST(Rank, ScoresTheSameBytesInEveryReading)
+{
+    std::string prefix;
+    while (prefix.size() < 8 * caesar::sample_letters) {
+        prefix += "Hello, World! It was the best of times. ";
+    }
+    prefix = encrypt_in(1, prefix, 47);
+    const caesar::Moved moved(every);
+    prefix.resize(moved.prefix(prefix, caesar::sample_letters));
+    const caesar::Ranking alone = rank(prefix, every);
+    for (const std::string_view tail : {"xyzzy plugh", "}}}}}}}}}}}}}}}}}}}}", "The end of it, in English."}) {
+        const caesar::Ranking r = rank(prefix + std::string(tail), every);
+        ASSERT_EQ(r.shifts.size(), alone.shifts.size());
+        EXPECT_EQ(r.cipher, alone.cipher);
+        for (std::size_t i = 0; i < r.shifts.size(); ++i) {
+            EXPECT_EQ(r.shifts[i].shift, alone.shifts[i].shift);
+            EXPECT_DOUBLE_EQ(r.shifts[i].chance, alone.shifts[i].chance);
+        }
+    }
+    EXPECT_EQ(alone.cipher, 1U);
+    EXPECT_EQ(alone.shifts.front().shift, 47);
+}
+
+// The tables and the code that reads them agree: each language's tag is
+// its slot, and words that its list holds are found there, by the hash
+// that the script that makes the tables uses.
+TEST(Model, TagsAndListedWordsAgree)
+{
+    for (std::size_t i = 0; i < caesar::model::all.size(); ++i) {
+        EXPECT_EQ(caesar::model::slot_of(caesar::model::all[i]->tag), i);
+    }
+    const std::vector<std::pair<const caesar::model::Language*, std::string_view>> listed = {
+        {&caesar::model::en, "the"},    {&caesar::model::en, "window"}, {&caesar::model::fr, "fen{tre"},
+        {&caesar::model::fr, "nous"}, {&caesar::model::de, "haus"},   {&caesar::model::es, "ventana"},
+        {&caesar::model::it, "finestra"}, {&caesar::model::pt, "janela"}, {&caesar::model::nl, "venster"},
+    };
+    for (const auto& [language, word] : listed) {
+        EXPECT_GE(caesar::model::listed_class(word, language->tag), 0) << language->code << " " << word;
+    }
+    EXPECT_EQ(caesar::model::listed_class("qzxqj", caesar::model::en.tag), -1);
+}
+
+// The tables of e^x and ln(1 + e^-x) against the C library's.
+TEST(FastMath, AgreesWithTheLibrary)
+{
+    for (const double x : {0.0, -1e-9, -0.3, -1.0 / 64, -1.0, -2.5, -10.0, -39.99, -45.0, -700.0}) {
+        EXPECT_NEAR(caesar::fast::exp_of(x), std::exp(x), 1e-8 * std::exp(x) + 1e-300) << x;
+    }
+    for (const double x : {0.0, 1e-9, 0.3, 1.0 / 64, 1.0, 2.5, 10.0, 39.99, 45.0}) {
+        EXPECT_NEAR(caesar::fast::log_sum(0, -x), std::log1p(std::exp(-x)), 1e-7) << x;
     }
 }
 

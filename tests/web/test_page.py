@@ -27,6 +27,7 @@ from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
 # Texts the page and the command line must treat alike, byte for byte.
+LETTERS = ["-a", "a-z", "-a", "A-Z"]
 TEXTS = [
     "Hello, World!",
     "Wkh vwruhv duh forvhg wrgdb.",
@@ -151,12 +152,13 @@ def main():
             driver.find_element(By.ID, "guess").click()
             settle(driver)
             WebDriverWait(driver, 30).until(lambda d: len(ranking(d)) == 26)
-            want = cli(args.cli, ["--guess", "--rank"], data).decode().splitlines()
+            # The page guesses among the letters alone.
+            want = cli(args.cli, ["--guess", "--rank"] + LETTERS, data).decode().splitlines()
             want = [f"Shift {int(line[:2])}: {line[4:11].strip()}, {line[13:15]}" for line in want]
             check(f"the ranking of {label} as caesar --guess --rank", ranking(driver) == want,
                   f"{ranking(driver)[:2]} against {want[:2]}")
             got = driver.execute_script("return new TextDecoder().decode(output)").encode()
-            check(f"the guess of {label} as caesar --guess", got == cli(args.cli, ["--guess"], data))
+            check(f"the guess of {label} as caesar --guess", got == cli(args.cli, ["--guess"] + LETTERS, data))
 
         # Choosing a bar, from the keyboard: the third shift.
         set_text(driver, "Wkh vwruhv duh forvhg wrgdb.")
