@@ -13,7 +13,7 @@
 #include "guess.hpp"
 #include "rank_line.hpp"
 #include "scan.hpp"
-#include "shift.hpp"
+#include "shift_number.hpp"
 
 #include <algorithm>
 #include <array>
@@ -68,11 +68,9 @@ std::string rotate_text(std::string_view text, int places)
 std::string rotate_graph(std::string_view text, int places)
 {
     std::string out(text);
-    for (char& c : out) {
-        if (c >= '!' && c <= '~') {
-            c = static_cast<char>('!' + (c - '!' + places) % 94);
-        }
-    }
+    std::transform(out.begin(), out.end(), out.begin(), [places](char c) {
+        return c >= '!' && c <= '~' ? static_cast<char>('!' + (c - '!' + places) % 94) : c;
+    });
     return out;
 }
 
@@ -187,8 +185,8 @@ bool valid_utf8(std::string_view line)
         for (std::size_t k = 1; k < n; ++k) {
             c = c << 6U | (static_cast<unsigned char>(line[i + k]) & 0x3FU);
         }
-        if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
-            (c >= 0x2066 && c <= 0x2069)) {
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x200E || c == 0x200F ||
+            (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069)) {
             return false;
         }
         i += n;
@@ -237,7 +235,8 @@ void check_guess(std::string_view text, std::uint32_t seed)
     std::string want(text);
     if (ranking.read()) {
         const int shift = ranking.shifts.front().shift;
-        want = ranking.cipher == 0 ? rotate_text(text, (26 - shift) % 26) : rotate_graph(text, (94 - shift) % 94);
+        want = ranking.cipher == 0 ? rotate_text(text, (26 - shift) % 26)
+                                   : rotate_graph(text, (94 - shift) % 94);
         std::string decrypted;
         caesar::decrypt(cipher, shift, sample, decrypted);
         out += decrypted;

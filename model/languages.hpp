@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <numeric>
 #include <span>
 #include <string_view>
 
@@ -42,8 +43,10 @@ struct Language {
 
 // Every language's n-gram costs side by side, so that one read finds a
 // cost in each: cost i of the language in slot t at i * slots + t. Each
-// table has a byte more at its end, as eight bytes are read at a time.
+// table has padding bytes more at its end, as eight bytes are read at a
+// time.
 constexpr std::size_t slots = 7;
+constexpr std::size_t padding = (slots + 7) / 8 * 8 - slots;
 
 // The slot of the language with a tag, 1 to 7 (any other stays in range).
 constexpr std::size_t slot_of(unsigned tag)
@@ -54,16 +57,16 @@ constexpr std::size_t slot_of(unsigned tag)
 // Text in words: symbols 0 for any run of non-letters, 1 to 26 for a to
 // z, accent_symbol for a letter outside ASCII. The cost of c after a b is
 // cost (a * 28 + b) * 28 + c.
-extern const std::array<std::uint8_t, std::size_t{28} * 28 * 28 * slots + 1> boundary_trigram;
+extern const std::array<std::uint8_t, std::size_t{28} * 28 * 28 * slots + padding> boundary_trigram;
 // Text as ASCII letters alone, 0 to 25 (its first two letters are a
 // word's first two, costed as in words): the cost of a letter after the
 // two or three before it is cost (a * 26 + b) * 26 + c or
 // ((a * 26 + b) * 26 + c) * 26 + d; the last packed, cost i in the low
 // half of byte i / 2 when i is even, else in the high half. And the cost
 // of each letter among all, which the page shows.
-extern const std::array<std::uint8_t, std::size_t{26} * slots + 1> letter_unigram;
-extern const std::array<std::uint8_t, std::size_t{26} * 26 * 26 * slots + 1> letter_trigram;
-extern const std::array<std::uint8_t, std::size_t{26} * 26 * 26 * 26 / 2 * slots + 1> letter_quadgram;
+extern const std::array<std::uint8_t, std::size_t{26} * slots + padding> letter_unigram;
+extern const std::array<std::uint8_t, std::size_t{26} * 26 * 26 * slots + padding> letter_trigram;
+extern const std::array<std::uint8_t, std::size_t{26} * 26 * 26 * 26 / 2 * slots + padding> letter_quadgram;
 
 // The listed words of every language, of two to 24 letters, in lower
 // case, with { for a letter outside ASCII, in one hash table a third
@@ -111,11 +114,8 @@ constexpr int entry_class(std::uint32_t entry)
 // list of the language with tag, or -1 if that list lacks it.
 inline int listed_class(std::string_view word, unsigned tag)
 {
-    std::uint64_t h = word_hash_start;
-    for (const char c : word) {
-        h = word_hash(h, c);
-    }
-    h = word_hash_end(h);
+    const std::uint64_t h =
+        word_hash_end(std::accumulate(word.begin(), word.end(), word_hash_start, word_hash));
     const std::size_t size = words.size();
     for (std::size_t i = word_home(h, size); words[i] != 0; i = i + 1 == size ? 0 : i + 1) {
         if (is_entry_of(words[i], h) && entry_tag(words[i]) == tag) {
@@ -134,6 +134,6 @@ extern const Language pt;
 extern const Language nl;
 
 // Every language, in the order that their codes are listed: by tag.
-inline const std::array<const Language*, 7> all = {&en, &fr, &de, &es, &it, &pt, &nl};
+inline const std::array<const Language*, slots> all = {&en, &fr, &de, &es, &it, &pt, &nl};
 
 } // namespace caesar::model

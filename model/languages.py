@@ -59,8 +59,12 @@ round(-16 * ln P), at most 255):
                     of its texts is one of English's listed words that
                     its own list lacks, not even as a form ('kernel',
                     'www'): translations keep such words.
-Smoothing: add-k over the symbols that may follow (k below). --check
-compares what it would write with the files and exits 1 if they differ.
+Smoothing: add-k over the symbols that may follow (k below).
+
+The versions of the packages read are kept in model/sources.txt. --check
+compares what it would write with the files and exits 1 if they differ;
+where a package is missing, or at another version than the one recorded,
+it cannot tell, and exits 77, which the tests take as skipped.
 """
 
 import argparse
@@ -69,6 +73,7 @@ import gzip
 import math
 import os
 import re
+import subprocess
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -82,6 +87,7 @@ WORD_CLASS = 0.5  # nats per word-frequency class: 'A' is the most frequent
 WORD_CLASSES = 26
 LONGEST_WORD = 24  # longer words are not looked up
 SLOTS = 7  # the languages' n-gram costs side by side, a slot for each
+PADDING = (SLOTS + 7) // 8 * 8 - SLOTS  # the costs are read eight bytes at a time
 # Each listed word counts this much, as a word of its own, in the letter
 # statistics: for a language with few texts, most of what they show.
 LIST_WEIGHT = 0.3
@@ -106,6 +112,13 @@ LANGUAGES = {
            [("manpages-pt-br", r"/usr/share/man/pt_BR/man\d/")], ["brazilian"]),
     "nl": ("Dutch", [], [("manpages-nl", r"/usr/share/man/nl/man\d/")], ["dutch"]),
 }
+# The packages of the word lists, by the name of the list.
+WORD_LISTS = {"american-english": "wamerican", "british-english": "wbritish", "french": "wfrench",
+              "ngerman": "wngerman", "spanish": "wspanish", "italian": "witalian", "brazilian": "wbrazilian",
+              "dutch": "wdutch"}
+SOURCES = os.path.join(MODEL, "sources.txt")
+SKIPPED = 77  # CTest's SKIP_RETURN_CODE
+
 # Letters outside ASCII that the languages use, in lower case.
 ACCENTS = range(0xC0, 0x180)
 
@@ -422,13 +435,14 @@ def render(code, tag, english):
 
 def render_ngrams(ngrams):
     """The text of model/ngrams.cpp: every language's n-gram costs side by
-    side, by tag, SLOTS to an entry; and a byte more at the end, as the
-    costs are read eight bytes at a time."""
+    side, by tag, SLOTS to an entry; and PADDING bytes more at the end, as
+    the costs are read eight bytes at a time."""
     out = list(HEADER)
     for table in ngrams[1]:
-        values = [0] * (SLOTS * len(ngrams[1][table]) + 1)
+        size = SLOTS * len(ngrams[1][table])
+        values = [0] * (size + PADDING)
         for tag, tables_of in ngrams.items():
-            values[tag - 1:-1:SLOTS] = tables_of[table]
+            values[tag - 1:size:SLOTS] = tables_of[table]
         array(out, "std::uint8_t", table, values, 3 * SLOTS)
     out += ["} // namespace caesar::model", ""]
     return "\n".join(out)
@@ -443,11 +457,51 @@ def render_words(classes):
     return "\n".join(out)
 
 
+def packages():
+    """Every package that the tables are made from."""
+    names = []
+    for _, quotations, manuals, lists in LANGUAGES.values():
+        names += [package for package, _ in quotations + manuals] + [WORD_LISTS[name] for name in lists]
+    return sorted(set(names))
+
+
+def versions():
+    """The line of model/sources.txt for each package: its name and the
+    version installed, or None for a package that is not."""
+    out = {}
+    for package in packages():
+        try:
+            p = subprocess.run(["dpkg-query", "-W", "-f=${Status} ${Version}", package], capture_output=True,
+                               text=True)
+        except OSError:  # no dpkg: not Debian
+            out[package] = None
+            continue
+        fields = p.stdout.split()
+        out[package] = fields[-1] if p.returncode == 0 and "installed" in fields[:3] else None
+    return out
+
+
+def render_sources(found):
+    return "".join(f"{package} {version}\n" for package, version in found.items())
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--check", action="store_true", help="compare with the files instead of writing them")
     args = parser.parse_args()
-    files = {}
+    found = versions()
+    missing = [package for package, version in found.items() if version is None]
+    if args.check:
+        with open(SOURCES, encoding="utf-8") as f:
+            recorded = dict(line.split() for line in f if line.strip())
+        why = [f"{p} is not installed" for p in missing] + [
+            f"{p} is at {found[p]}, the tables' at {v}" for p, v in recorded.items() if found.get(p) not in (None, v)]
+        if why:
+            print("languages.py: skipped, as the tables' sources are not here as they were made: " + "; ".join(why))
+            return SKIPPED
+    elif missing:
+        sys.exit(f"languages.py: missing packages: {' '.join(missing)} (apt-get install them)")
+    files = {"sources.txt": render_sources(found)}
     ngrams = {}
     classes = {}
     listed = {}

@@ -5,7 +5,7 @@
 #include "cha.hpp"
 #include "guess.hpp"
 #include "languages.hpp"
-#include "shift.hpp"
+#include "shift_number.hpp"
 
 #include <algorithm>
 #include <array>
@@ -89,8 +89,8 @@ std::int32_t __imported_wasi_snapshot_preview1_fd_seek(std::int32_t, std::int64_
         at += got;
         return got;
     };
-    caesar::read_sample(block, sample, read, [](const char*, std::size_t) {},
-                        caesar::Moved(caesar::every_cipher().first(1)));
+    caesar::read_sample(
+        block, sample, read, [](const char*, std::size_t) {}, caesar::Moved(caesar::every_cipher().first(1)));
     const auto ranked = caesar::rank_shifts(sample);
     for (std::size_t i = 0; i < ranked.size(); ++i) {
         const auto* const found =

@@ -107,7 +107,7 @@ NO_SHIFT = b"no shift: expected a whole number after the word, as in 'Hello 3'"
 BAD_SHIFT = b"bad shift: expected a whole number after the word, as in 'Hello 3'"
 PHRASE = BAD_SHIFT + b"; for a phrase or a text, give the shift as an argument: caesar 3"
 HINT = b"caesar: waiting for a word and a shift, as in 'Hello 3' ('caesar --help' shows the rest)\n"
-VERSION = b"caesar 1.7.0\n"
+VERSION = b"caesar 1.8.0\n"
 HELP_START = b"usage: caesar [-d] [-a SET]... [--digits] SHIFT [FILE...]\n"
 
 # Every byte but white space, so every byte can stand in a word.
@@ -119,18 +119,23 @@ UNICODE_NAME = "\u0444\u0430\u0439\u043b-\u65e5\u672c-donn\u00e9es.txt"  # фа�
 CANNOT_WRITE = b"cannot write standard output: "
 LONG_TEXT = b"It was the best of times, it was the worst of times; it was the age of wisdom.\n" * 3000
 BAD_SHIFT_ARG = b"': expected a whole number, such as 3 or -3"
-# 16,384 letters: the whole sample that decides a guess.
-def letters_first(text, n):
-    """The start of text up to and with its n-th letter."""
+# 4,096 printable characters (the letters, and what ROT47 turns): the
+# bytes that decide a guess.
+def printable_first(text, n):
+    """The start of text up to and with its n-th printable character."""
     seen = 0
     for i, b in enumerate(text):
-        seen += (b | 0x20) in range(0x61, 0x7B)
+        seen += 0x21 <= b <= 0x7E
         if seen == n:
             return text[:i + 1]
-    raise ValueError("too few letters")
+    raise ValueError("too few characters")
 
 
-SAMPLE_TEXT = letters_first(b"Nothing was the same since the storm, said the old keeper.\n" * 2000, 16384)
+SAMPLE_TEXT = printable_first(b"Nothing was the same since the storm, said the old keeper.\n" * 2000, 4096)
+# Random letters, which read in no language, and what --guess says of them.
+NOISE = b"qfqzjrnxtpwnhfdqzbtrwuyxvmqapfnjvi\n"
+NO_READING = (b"caesar: no reading: the text reads in no language under any shift (no language 100.00%); "
+              b"written as it is\n")
 # The letters as the person's own alphabets: the guess tries them alone.
 LETTERS = ("-a", "a-z", "-a", "A-Z")
 PREVIEW = (b"\\x00\\x01\\x02\\x03\\x04\\x05\\x06\\x07\\x08\\t\\n\\x0b\\x0c\\r\\x0e\\x0f"
@@ -342,8 +347,37 @@ CASES = [
          b"".join(b"%2d    1.92%%  en  " % n + PREVIEW + b"\n" for n in range(26)), args=("-g", "--rank") + LETTERS),
     # When unsure, the best guess still comes out, with a line on stderr.
     Case("guess an ambiguous word: the output, and a warning", b"DAWN\n", b"HEAR\n",
-         stderr=b"caesar: uncertain guess: shift 22 (46.91%, en) or 9 (13.24%, en), no language 20.35%; "
+         stderr=b"caesar: uncertain guess: shift 22 (47.11%, en) or 9 (13.29%, en), no language 20.32%; "
                 b"'caesar --guess --rank' shows every shift\n", args=("-g",)),
+    # Every alphabet that the guess knows, found by itself.
+    Case("guess finds ROT47 by itself", turn(ROT47_PLAIN, 47, GRAPH), ROT47_PLAIN.encode(), args=("-g",)),
+    Case("rank a ROT47 text: the alphabet on each line", turn(ROT47_PLAIN, 47, GRAPH),
+         b"47  100.00%  en  [:graph:]  The stores are closed today, said the man at the door.\\n\n",
+         args=("-g", "--rank"), prefix=True, lines=94),
+    Case("guess another shift of the printable characters", turn(ROT47_PLAIN, 12, GRAPH), ROT47_PLAIN.encode(),
+         args=("-g",)),
+    Case("guess a flag in leetspeak", rot(b"flag{w3lc0m3_t0_th3_g4m3}\n", 10), b"flag{w3lc0m3_t0_th3_g4m3}\n",
+         args=("-g",)),
+    # What reads in no language is written as it is, with status 3.
+    Case("guess random letters: no reading", NOISE, NOISE, 3, NO_READING, args=("-g",)),
+    Case("guess several files: 3 if a text had no reading", b"", NOISE + b"Hello\n", 3,
+         b"caesar: 'a': " + NO_READING[len(b"caesar: "):], args=("-g", "a", "b"),
+         files={"a": NOISE, "b": rot(b"Hello\n", 4)}),
+    Case("guess several files: 1 if an input failed, whatever else", b"", NOISE, 1,
+         b"caesar: 'a': " + NO_READING[len(b"caesar: "):] + b"caesar: cannot read 'missing': No such file or directory\n",
+         args=("-g", "a", "missing"), files={"a": NOISE}),
+    Case("rank random letters: status 0", NOISE, b"", args=("-g", "--rank"), prefix=True, lines=26),
+    # A line of the ranking is safe to print: cut between characters, and
+    # what a terminal would act on escaped.
+    Case("rank escapes C1 controls, reordering marks and bytes that are no UTF-8, and cuts between characters",
+         "\u009b\u202e".encode() + b"\xff" + b"1" * 50 + "\u20ac\u20ac".encode(),
+         b"".join(b"%2d    1.92%%  en  \\u009b\\u202e\\xff" % n + b"1" * 50 + "\u20ac".encode() + b"\n"
+                  for n in range(26)), args=("-g", "--rank") + LETTERS),
+    # At a terminal the first Ctrl+D ends the text, as for any filter.
+    Case("guess at a terminal ends at one Ctrl+D", rot(b"Hello\n", 3) + b"\x04", b"Hello\n", args=("-g",),
+         ways=("tty",)),
+    Case("guess in an alphabet at a terminal ends at one Ctrl+D", turn(ROT47_PLAIN, 47, GRAPH) + b"\x04",
+         ROT47_PLAIN.encode(), args=("-g", "-a", "[:graph:]"), ways=("tty",)),
     # Seven languages, each named on its line of the ranking.
     Case("rank a French text: its language on each line", rot(FRENCH, 7),
          b" 7  100.00%  fr  " + FRENCH[:60].replace(b"\n", b"\\n") + b"\n", args=("-g", "--rank"), prefix=True,
@@ -365,8 +399,8 @@ CASES = [
     Case("rank a text longer than one read: 26 lines", rot(LONG_TEXT, 9),
          b" 9  100.00%  en  It was the best of times, it was the worst of times; it was ", args=("-g", "--rank"),
          prefix=True, lines=26),
-    Case("guess a text of exactly the sample's letters", rot(SAMPLE_TEXT, 7), SAMPLE_TEXT, args=("-g",)),
-    Case("guess a text of the sample's letters and one more", rot(SAMPLE_TEXT + b"a", 7), SAMPLE_TEXT + b"a",
+    Case("guess a text of exactly the sample's characters", rot(SAMPLE_TEXT, 7), SAMPLE_TEXT, args=("-g",)),
+    Case("guess a text of the sample's characters and one more", rot(SAMPLE_TEXT + b"a", 7), SAMPLE_TEXT + b"a",
          args=("-g",)),
     Case("guess a text whose first MiB holds no letter", b"{" * (MiB + 3) + rot(b"Attack at dawn!\n", 4),
          b"{" * (MiB + 3) + b"Attack at dawn!\n", args=("-g",) + LETTERS),

@@ -190,7 +190,7 @@ std::string encrypt_in(std::size_t cipher, std::string_view plain, int shift)
 {
     std::string out;
     const int size = every[cipher].size();
-    caesar::decrypt(every[cipher], (size - shift % size) % size, plain, out);
+    caesar::decrypt(every[cipher], size == 0 ? 0 : (size - shift % size) % size, plain, out);
     return out;
 }
 
@@ -225,8 +225,10 @@ TEST(Rank, FindsTheAlphabetAndTheShift)
 // Digits and signs that stand for letters inside words are read as them.
 TEST(Rank, ReadsLeetspeak)
 {
-    for (const auto& [flag, shift] : std::vector<std::pair<std::string_view, int>>{
-             {"picoCTF{r0t_1s_e4sy_a1b2c3}", 5}, {"flag{w3lc0m3_t0_th3_g4m3}", 10}, {"HTB{d1d_y0u_kn0w}", 7}}) {
+    for (const auto& [flag, shift] :
+         std::vector<std::pair<std::string_view, int>>{{"picoCTF{r0t_1s_e4sy_a1b2c3}", 5},
+                                                       {"flag{w3lc0m3_t0_th3_g4m3}", 10},
+                                                       {"HTB{d1d_y0u_kn0w}", 7}}) {
         const caesar::Ranking r = rank(encrypt(flag, shift), every);
         EXPECT_EQ(r.cipher, 0U) << flag;
         EXPECT_EQ(r.shifts.front().shift, shift) << flag;
@@ -238,13 +240,13 @@ TEST(Rank, ReadsLeetspeak)
 TEST(Rank, FindsNoReadingOfNoise)
 {
     const std::vector<std::string_view> noise = {
-        "qfqzjrnxtpwnhfdqzbtrwuyxvmqapfnjvi",                   // random letters
-        "VXbjUVcW02XDv0wEJFCzQPp3zG8nsKEnjGiI41NQ",             // base64
-        "8c3ec47e2670f1e260999432d92ec172",                     // hex
-        "3e9829c1-3d4f-4327-a7f0-e469baef3834",                 // a UUID
-        "k#9Lq!@vX2m$Zp7&wR^t*Yb(Hn)Jd-Fg+",                    // printable
-        R"(VPd{N=0<N`c#Hc1{0S2W(n<zOf2dOAGM%~L$WX)",             // base85
-        "jg|>3 45C=@5 A:@6 ?I>H FAF 66E>2 @?8&",                 // ROT47 of random letters
+        "qfqzjrnxtpwnhfdqzbtrwuyxvmqapfnjvi",        // random letters
+        "VXbjUVcW02XDv0wEJFCzQPp3zG8nsKEnjGiI41NQ",  // base64
+        "8c3ec47e2670f1e260999432d92ec172",          // hex
+        "3e9829c1-3d4f-4327-a7f0-e469baef3834",      // a UUID
+        "k#9Lq!@vX2m$Zp7&wR^t*Yb(Hn)Jd-Fg+",         // printable
+        R"(VPd{N=0<N`c#Hc1{0S2W(n<zOf2dOAGM%~L$WX)", // base85
+        "jg|>3 45C=@5 A:@6 ?I>H FAF 66E>2 @?8&",     // ROT47 of random letters
     };
     for (const std::string_view text : noise) {
         const caesar::Ranking r = rank(text, every);
@@ -268,7 +270,8 @@ TEST(Rank, ScoresTheSameBytesInEveryReading)
     const caesar::Moved moved(every);
     prefix.resize(moved.prefix(prefix, caesar::sample_letters));
     const caesar::Ranking alone = rank(prefix, every);
-    for (const std::string_view tail : {"xyzzy plugh", "}}}}}}}}}}}}}}}}}}}}", "The end of it, in English."}) {
+    for (const std::string_view tail :
+         {"xyzzy plugh", "}}}}}}}}}}}}}}}}}}}}", "The end of it, in English."}) {
         const caesar::Ranking r = rank(prefix + std::string(tail), every);
         ASSERT_EQ(r.shifts.size(), alone.shifts.size());
         EXPECT_EQ(r.cipher, alone.cipher);
@@ -290,8 +293,8 @@ TEST(Model, TagsAndListedWordsAgree)
         EXPECT_EQ(caesar::model::slot_of(caesar::model::all[i]->tag), i);
     }
     const std::vector<std::pair<const caesar::model::Language*, std::string_view>> listed = {
-        {&caesar::model::en, "the"},    {&caesar::model::en, "window"}, {&caesar::model::fr, "fen{tre"},
-        {&caesar::model::fr, "nous"}, {&caesar::model::de, "haus"},   {&caesar::model::es, "ventana"},
+        {&caesar::model::en, "the"},      {&caesar::model::en, "window"}, {&caesar::model::fr, "fen{tre"},
+        {&caesar::model::fr, "nous"},     {&caesar::model::de, "haus"},   {&caesar::model::es, "ventana"},
         {&caesar::model::it, "finestra"}, {&caesar::model::pt, "janela"}, {&caesar::model::nl, "venster"},
     };
     for (const auto& [language, word] : listed) {

@@ -19,14 +19,18 @@ TEST(Preview, IsSafeToShow)
         std::string_view shown;
     };
     const std::vector<Row> rows = {
-        {"Hello\tworld\r\n\\", "Hello\\tworld\\r\\n\\\\"},
-        {std::string_view("\x00\x1b[2J\x7f", 6), "\\x00\\x1b[2J\\x7f"}, // C0 and DEL
-        {"a\xc2\x9b" "31mb", "a\\u009b31mb"},                           // C1: a terminal's CSI
-        {"abc\xe2\x80\xae" "def", "abc\\u202edef"},                     // right-to-left override
-        {"x\xe2\x80\x8fy\xe2\x81\xa6z", "x\\u200fy\\u2066z"},           // other marks that reorder
+        {"Hello\tworld\r\n\\", R"(Hello\tworld\r\n\\)"},
+        {std::string_view("\x00\x1b[2J\x7f", 6), R"(\x00\x1b[2J\x7f)"}, // C0 and DEL
+        {"a\xc2\x9b"
+         "31mb",
+         R"(a\u009b31mb)"}, // C1: a terminal's CSI
+        {"abc\xe2\x80\xae"
+         "def",
+         R"(abc\u202edef)"},                                              // right-to-left override
+        {"x\xe2\x80\x8fy\xe2\x81\xa6z", R"(x\u200fy\u2066z)"},            // other marks that reorder
         {"caf\xc3\xa9 \xd0\xb4\xd0\xb0", "caf\xc3\xa9 \xd0\xb4\xd0\xb0"}, // letters beyond ASCII pass
-        {"bad \xff\xfe and \xc3", "bad \\xff\\xfe and \\xc3"},         // no UTF-8; cut by the end
-        {"\xed\xa0\x80", "\\xed\\xa0\\x80"},                            // a surrogate
+        {"bad \xff\xfe and \xc3", R"(bad \xff\xfe and \xc3)"},            // no UTF-8; cut by the end
+        {"\xed\xa0\x80", R"(\xed\xa0\x80)"},                              // a surrogate
     };
     for (const Row& row : rows) {
         EXPECT_EQ(preview(row.text), row.shown) << row.text;

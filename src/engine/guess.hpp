@@ -20,11 +20,11 @@ namespace caesar {
 // An alphabet that the guess tries: one or more sets of the same size,
 // all turned by one shift, as a-z and A-Z are.
 struct Cipher {
-    std::string_view name;    // as -a takes it: '[:graph:]'; empty for the letters a-z and A-Z
+    std::string_view name; // as -a takes it: '[:graph:]'; empty for the letters a-z and A-Z
     std::vector<Alphabet> sets;
-    double share = 1;         // how often a text is in it, against the letters
-    int common_shift = -1;    // a shift more common than the others, if any
-    double common_share = 0;  // of the texts in the alphabet, those under it
+    double share = 1;        // how often a text is in it, against the letters
+    int common_shift = -1;   // a shift more common than the others, if any
+    double common_share = 0; // of the texts in the alphabet, those under it
     [[nodiscard]] int size() const { return sets.empty() ? 0 : static_cast<int>(sets.front().size()); }
     // How often a text in it is under shift, beforehand.
     [[nodiscard]] double prior(int shift) const;
@@ -87,7 +87,8 @@ std::size_t read_sample(std::span<char> block, std::string& sample, Read read, P
                        (static_cast<unsigned char>(sample[sample.size() - 1 - keep]) & 0xC0U) == 0x80) {
                     ++keep;
                 }
-                if (keep < sample.size() && static_cast<unsigned char>(sample[sample.size() - 1 - keep]) >= 0xC0) {
+                if (keep < sample.size() &&
+                    static_cast<unsigned char>(sample[sample.size() - 1 - keep]) >= 0xC0) {
                     ++keep;
                 } else {
                     keep = 0;

@@ -7,8 +7,8 @@
 namespace caesar {
 namespace {
 
-using utf8::Decoded;
 using utf8::decode;
+using utf8::Decoded;
 using utf8::encode;
 
 // Appends the image of the character c, whose bytes are these: the

@@ -71,36 +71,59 @@ bool is_graph(unsigned char b)
     return b > ' ' && b < 0x7F;
 }
 
-// ln of the chance of each byte between words, in text in a language.
+// The chance of each byte between words, in text in a language.
+constexpr std::array<double, 256> between_chances = [] {
+    std::array<double, 256> p{};
+    for (std::size_t b = 0; b < 256; ++b) {
+        p[b] = b >= 0x80 ? 0.045 / 128 : b > ' ' && b < 0x7F ? 0.0005 : 0.0002;
+    }
+    p[' '] = 0.6;
+    p['\n'] = 0.08;
+    p['\r'] = 0.01;
+    p['\t'] = 0.005;
+    p['.'] = p[','] = 0.05;
+    p['-'] = 0.01;
+    for (const char c : std::string_view("0123456789")) {
+        p[static_cast<unsigned char>(c)] = 0.006;
+    }
+    for (const char c : std::string_view("'\":;!?()/")) {
+        p[static_cast<unsigned char>(c)] = 0.007;
+    }
+    for (const char c : std::string_view("_{}")) { // flag{words_run_together}
+        p[static_cast<unsigned char>(c)] = 0.004;
+    }
+    for (const char c : std::string_view("*=#[]<>+&@%$")) { // code
+        p[static_cast<unsigned char>(c)] = 0.002;
+    }
+    return p;
+}();
+
+// ln of each of these chances; as they are few values, the logarithm of
+// each is taken once.
+std::array<double, 256> logs_of(const std::array<double, 256>& p)
+{
+    std::array<double, 256> out{};
+    std::vector<std::pair<double, double>> known; // a chance, and its logarithm
+    for (std::size_t b = 0; b < 256; ++b) {
+        auto at = std::find_if(known.begin(), known.end(), [&](const auto& k) { return k.first == p[b]; });
+        if (at == known.end()) {
+            at = known.insert(known.end(), {p[b], std::log(p[b])});
+        }
+        out[b] = at->second;
+    }
+    return out;
+}
+
+// ln of the chance of each byte between words.
 const std::array<double, 256>& between_words()
 {
-    static const std::array<double, 256> table = [] {
-        std::array<double, 256> p{};
-        for (std::size_t b = 0; b < 256; ++b) {
-            p[b] = b >= 0x80 ? 0.045 / 128 : is_graph(static_cast<unsigned char>(b)) ? 0.0005 : 0.0002;
-        }
-        p[' '] = 0.6;
-        p['\n'] = 0.08;
-        p['\r'] = 0.01;
-        p['\t'] = 0.005;
-        p['.'] = p[','] = 0.05;
-        for (const char c : std::string_view("0123456789'\":;!?()/")) {
-            p[static_cast<unsigned char>(c)] = c >= '0' && c <= '9' ? 0.006 : 0.007;
-        }
-        p['-'] = 0.01;
-        for (const char c : std::string_view("_{}*=/#[]<>+&@%$")) { // flag{words_run_together}, code
-            p[static_cast<unsigned char>(c)] = c == '/' ? 0.007 : c == '_' || c == '{' || c == '}' ? 0.004 : 0.002;
-        }
-        std::array<double, 256> out{};
-        std::transform(p.begin(), p.end(), out.begin(), [](double x) { return std::log(x); });
-        return out;
-    }();
+    static const std::array<double, 256> table = logs_of(between_chances);
     return table;
 }
 
 // The letter, a to z, that a digit or a sign stands for in a word written
 // with them, or 0.
-constexpr char leet(unsigned char b)
+constexpr char stands_for(unsigned char b)
 {
     switch (b) {
     case '0':
@@ -123,23 +146,6 @@ constexpr char leet(unsigned char b)
         return 0;
     }
 }
-
-// A text as the model reads it: its symbols, 0 for a run of non-letters,
-// 1 to 26 for a letter of either case, accent_symbol for a letter outside
-// ASCII (U+00C0 to U+017F, which is also taken aside), with a boundary at
-// each end, as a text starts and ends between words; and ln of the chance
-// of the bytes between words and of the letters' cases. Read twice where
-// digits or signs stand next to letters: as they are, and with them as the
-// letters they stand for.
-struct Symbols {
-    std::vector<std::uint8_t> s;
-    std::vector<std::uint8_t> leet; // empty when nothing is written so
-    std::size_t leet_count = 0;
-    double between = 0;      // and the cases
-    double leet_between = 0; // and the cases
-    std::vector<std::size_t> accents;
-    std::size_t letters = 0; // ASCII
-};
 
 void add_boundary(std::vector<std::uint8_t>& s)
 {
@@ -171,22 +177,24 @@ public:
     // ln of the chance of the cases taken.
     [[nodiscard]] double cost() const
     {
-        return log_sum(log_sum(std::log(1 - in_capitals - in_any_case) + normal_, std::log(in_capitals) + caps_),
-                       std::log(in_any_case) + any_);
+        return log_sum(
+            log_sum(std::log(1 - in_capitals - in_any_case) + normal_, std::log(in_capitals) + caps_),
+            std::log(in_any_case) + any_);
     }
 
 private:
-    static constexpr double in_capitals = 0.05; // that a text is written in capitals
-    static constexpr double in_any_case = 0.05; // that its letters' cases are random: sArCaSm
-    static inline const double any_case = std::log(0.5);
-    static inline const double lower_in_caps = std::log(0.01);
-    static inline const double upper_in_caps = std::log(0.99);
-    static inline const double word_upper = std::log(0.15); // that a word starts with a capital
-    static inline const double word_lower = std::log(0.85);
-    static inline const double upper_after_capital = std::log(0.3);
-    static inline const double kept = std::log(0.99);
-    static inline const double flip = std::log(0.01);
-    static inline const double lower_after_capital = std::log(0.7); // Word, not WORD
+    // ln of each chance, written out: these are read before anything runs.
+    static constexpr double in_capitals = 0.1;                  // that a text is written in capitals
+    static constexpr double in_any_case = 0.05;                 // that its letters' cases are random: sArCaSm
+    static constexpr double any_case = -0.6931471805599453;     // ln 0.5
+    static constexpr double lower_in_caps = -4.605170185988091; // ln 0.01
+    static constexpr double upper_in_caps = -0.01005033585350145; // ln 0.99
+    static constexpr double word_upper = -1.8971199848858813;     // ln 0.15: a word starts with a capital
+    static constexpr double word_lower = -0.16251892949777494;    // ln 0.85
+    static constexpr double upper_after_capital = -1.2039728043259361;  // ln 0.3: WORD, not Word
+    static constexpr double lower_after_capital = -0.35667494393873245; // ln 0.7
+    static constexpr double kept = -0.01005033585350145;                // ln 0.99
+    static constexpr double flip = -4.605170185988091;                  // ln 0.01
     double normal_ = 0;
     double caps_ = 0;
     double any_ = 0;
@@ -198,9 +206,9 @@ private:
 // end): a run of one symbol (----, ****) or of digits goes on cheaply.
 double between_cost(unsigned char b, unsigned char prev)
 {
-    constexpr double repeat = -1.2;    // ln 0.3
-    constexpr double other = -0.36;    // ln 0.7
-    constexpr double next_digit = -3;  // a digit after a digit: ln(0.5 / 10)
+    constexpr double repeat = -1.2;   // ln 0.3
+    constexpr double other = -0.36;   // ln 0.7
+    constexpr double next_digit = -3; // a digit after a digit: ln(0.5 / 10)
     if (prev != 0 && b == prev) {
         return repeat;
     }
@@ -212,94 +220,140 @@ double between_cost(unsigned char b, unsigned char prev)
 // www.example.org, snake_case, a/b, 3D.
 bool joins(unsigned char b)
 {
-    return std::string_view(" \t\n\r-'._/:@,&0123456789").find(static_cast<char>(b)) != std::string_view::npos;
+    return std::string_view(" \t\n\r-'._/:@,&0123456789").find(static_cast<char>(b)) !=
+           std::string_view::npos;
 }
 constexpr double inside_word = -3; // ln 0.05: any other byte alone between two letters
+
+// One way of reading a text's symbols: 0 for a run of non-letters, 1 to
+// 26 for a letter of either case, accent_symbol for a letter outside ASCII
+// (U+00C0 to U+017F), with a boundary at each end, as a text starts and
+// ends between words; and ln of the chance of the bytes between words and
+// of the letters' cases.
+struct Stream {
+    std::vector<std::uint8_t> s;
+    double between = 0;
+    Cases cases;
+    unsigned char prev = 0; // the byte before, between words; 0 after a letter
+
+    void start()
+    {
+        s.assign({0, 0});
+        between = 0;
+        cases = {};
+        prev = 0;
+    }
+    void letter(unsigned char b)
+    {
+        cases.add(b < 'a', s.back() == 0);
+        s.push_back(static_cast<std::uint8_t>(letter_index(b) + 1));
+        prev = 0;
+    }
+    // A letter that no case is told of: outside ASCII, or written as a digit.
+    void other_letter(std::uint8_t symbol)
+    {
+        s.push_back(symbol);
+        prev = 0;
+    }
+    // A byte between words, and whether a letter comes next: a symbol alone
+    // inside a word is rarer than between words.
+    void between_words(unsigned char b, bool letter_next)
+    {
+        const double inside = s.back() != 0 && letter_next && !joins(b) ? inside_word : 0;
+        add_boundary(s);
+        between += between_cost(b, prev) + inside;
+        prev = b;
+    }
+    void finish()
+    {
+        add_boundary(s);
+        between += cases.cost();
+    }
+};
+
+// A text as the model reads it, and once more, where digits or signs stand
+// next to letters, with them as the letters they stand for; the letters
+// outside ASCII are also taken aside.
+struct Symbols {
+    Stream plain;
+    Stream leet;
+    std::size_t leet_count = 0; // none: no second reading
+    std::vector<std::size_t> accents;
+    std::size_t letters = 0; // ASCII
+};
+
+// Where a letter outside ASCII stands at i, its index from first_accent,
+// or -1.
+int accent_at(std::string_view text, std::size_t i)
+{
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (b < 0xC3 || b > 0xC5 || i + 1 >= text.size()) {
+        return -1;
+    }
+    const auto next = static_cast<unsigned char>(text[i + 1]);
+    const char32_t c = (b & 0x1FU) << 6U | (next & 0x3FU);
+    return (next & 0xC0U) == 0x80 && c >= model::first_accent ? static_cast<int>(c - model::first_accent)
+                                                              : -1;
+}
+
+bool letter_at(std::string_view text, std::size_t i)
+{
+    return i < text.size() &&
+           (letter_index(static_cast<unsigned char>(text[i])) < 26 || accent_at(text, i) >= 0);
+}
+
+// Reads the bytes between words from i, a run of digits or signs that
+// stand for letters, if a letter is next to them, into the second reading
+// as those letters; returns the bytes read, 0 if there are none such.
+std::size_t read_leet(std::string_view text, std::size_t i, Symbols& out)
+{
+    std::size_t end = i;
+    while (end < text.size() && stands_for(static_cast<unsigned char>(text[end])) != 0) {
+        ++end;
+    }
+    if (end == i || (out.leet.s.back() == 0 && !letter_at(text, end))) {
+        return 0;
+    }
+    for (std::size_t j = i; j < end; ++j) {
+        const auto b = static_cast<unsigned char>(text[j]);
+        out.plain.between_words(b, letter_at(text, j + 1));
+        out.leet.other_letter(static_cast<std::uint8_t>(stands_for(b) - 'a' + 1));
+    }
+    out.leet_count += end - i;
+    return end - i;
+}
 
 // Only the first sample_letters letters count: the bytes scored are cut
 // before, and this keeps the sums in range whatever is given.
 void read_symbols(std::string_view text, Symbols& out)
 {
-    out.s.assign({0, 0});
-    out.leet.assign({0, 0});
+    out.plain.start();
+    out.leet.start();
     out.leet_count = 0;
-    out.between = out.leet_between = 0;
     out.accents.clear();
     out.letters = 0;
-    Cases cases;
-    Cases leet_cases;
-    unsigned char prev = 0;      // the byte before, between words
-    unsigned char leet_prev = 0;
-    const auto letter_at = [&](std::size_t i) {
-        if (i >= text.size()) {
-            return false;
-        }
-        const auto b = static_cast<unsigned char>(text[i]);
-        return letter_index(b) < 26 || (b >= 0xC3 && b <= 0xC5);
-    };
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto b = static_cast<unsigned char>(text[i]);
-        const unsigned char index = letter_index(b);
-        if (index < 26) {
+        if (letter_index(b) < 26) {
             if (++out.letters > sample_letters) {
                 break;
             }
-            cases.add(b < 'a', out.s.back() == 0);
-            leet_cases.add(b < 'a', out.leet.back() == 0);
-            out.s.push_back(static_cast<std::uint8_t>(index + 1));
-            out.leet.push_back(static_cast<std::uint8_t>(index + 1));
-            prev = leet_prev = 0;
-            continue;
+            out.plain.letter(b);
+            out.leet.letter(b);
+        } else if (const int accent = accent_at(text, i); accent >= 0) {
+            out.accents.push_back(static_cast<std::size_t>(accent));
+            out.plain.other_letter(model::accent_symbol);
+            out.leet.other_letter(model::accent_symbol);
+            ++i;
+        } else if (const std::size_t n = read_leet(text, i, out); n != 0) {
+            i += n - 1;
+        } else {
+            out.plain.between_words(b, letter_at(text, i + 1));
+            out.leet.between_words(b, letter_at(text, i + 1));
         }
-        if (b >= 0xC3 && b <= 0xC5 && i + 1 < text.size()) {
-            const auto next = static_cast<unsigned char>(text[i + 1]);
-            const char32_t c = (b & 0x1FU) << 6U | (next & 0x3FU);
-            if ((next & 0xC0U) == 0x80 && c >= model::first_accent) {
-                out.accents.push_back(c - model::first_accent);
-                out.s.push_back(model::accent_symbol);
-                out.leet.push_back(model::accent_symbol);
-                prev = leet_prev = 0;
-                ++i;
-                continue;
-            }
-        }
-        // A symbol alone inside a word is rarer than between words.
-        const double inside = out.s.back() != 0 && letter_at(i + 1) && !joins(b) ? inside_word : 0;
-        add_boundary(out.s);
-        out.between += between_cost(b, prev) + inside;
-        prev = b;
-        if (leet(b) != 0) {
-            // A run of them stands for letters when a letter is next to it.
-            std::size_t end = i;
-            while (end < text.size() && leet(static_cast<unsigned char>(text[end])) != 0) {
-                ++end;
-            }
-            if (out.leet.back() != 0 || letter_at(end)) {
-                for (std::size_t j = i; j < end; ++j) {
-                    const auto x = static_cast<unsigned char>(text[j]);
-                    out.leet.push_back(static_cast<std::uint8_t>(leet(x) - 'a' + 1));
-                    if (j != i) {
-                        out.between += between_cost(x, prev);
-                        prev = x;
-                    }
-                }
-                out.leet_count += end - i;
-                leet_prev = 0;
-                i = end - 1;
-                continue;
-            }
-        }
-        add_boundary(out.leet);
-        out.leet_between += between_cost(b, leet_prev) + (out.leet[out.leet.size() - 2] != 0 ? inside : 0);
-        leet_prev = b;
     }
-    add_boundary(out.s);
-    add_boundary(out.leet);
-    out.between += cases.cost();
-    out.leet_between += leet_cases.cost();
-    if (out.leet_count == 0) {
-        out.leet.clear();
-    }
+    out.plain.finish();
+    out.leet.finish();
 }
 
 // Every language is scored at once: their tables are kept side by side,
@@ -330,28 +384,36 @@ Classes word_classes(std::uint64_t h)
     return out;
 }
 
-// Costs in every slot at once, summed as the 16-bit fields of two words,
-// the even slots' and the odd slots'. Eight bytes are read, the last the
-// first of the next entry: its sums, in the top field, are never read, and
-// what they carry out of the word is lost.
+// Costs in every slot at once, summed as the 16-bit fields of words of
+// eight bytes, the even slots' and the odd slots' of each. Eight bytes
+// are read at a time; those past the last slot, the next entry's, land in
+// fields never read, and what they carry out of the word is lost.
 class Sums {
 public:
     // Adds the costs at row, a byte for each slot.
-    void add(const std::uint8_t* row) { add_bytes(load(row)); }
+    void add(const std::uint8_t* row)
+    {
+        for (std::size_t k = 0; k < loads; ++k) {
+            add_bytes(k, load(row + 8 * k));
+        }
+    }
     // Adds the four-bit costs in the low halves (half 0) or high halves
     // (half 4) of the bytes at row.
     void add_halves(const std::uint8_t* row, unsigned half)
     {
-        add_bytes(load(row) >> half & 0x0F0F0F0F0F0F0F0FU);
+        for (std::size_t k = 0; k < loads; ++k) {
+            add_bytes(k, load(row + 8 * k) >> half & 0x0F0F0F0F0F0F0F0FU);
+        }
     }
     // The sums, by slot.
     [[nodiscard]] Each<std::uint32_t> each() const
     {
-        const auto field = [](std::uint64_t sums, unsigned at) {
-            return static_cast<std::uint32_t>(sums >> at & 0xFFFFU);
-        };
-        return {field(even_, 0),  field(odd_, 0),  field(even_, 16), field(odd_, 16),
-                field(even_, 32), field(odd_, 32), field(even_, 48)};
+        Each<std::uint32_t> out{};
+        for (std::size_t l = 0; l < model::slots; ++l) {
+            const std::uint64_t sums = l % 2 == 0 ? even_[l / 8] : odd_[l / 8];
+            out[l] = static_cast<std::uint32_t>(sums >> (l % 8 / 2 * 16) & 0xFFFFU);
+        }
+        return out;
     }
     // Adds the sums to total, and starts again from 0.
     void move_to(Each<std::uint32_t>& total)
@@ -364,20 +426,21 @@ public:
     }
 
 private:
-    static_assert(model::slots == 7 && std::endian::native == std::endian::little);
+    static constexpr std::size_t loads = (model::slots + 7) / 8;
+    static_assert(model::padding == loads * 8 - model::slots && std::endian::native == std::endian::little);
     static std::uint64_t load(const std::uint8_t* row)
     {
         std::uint64_t bytes = 0;
         std::memcpy(&bytes, row, sizeof bytes);
         return bytes;
     }
-    void add_bytes(std::uint64_t bytes)
+    void add_bytes(std::size_t k, std::uint64_t bytes)
     {
-        even_ += bytes & 0x00FF00FF00FF00FFU;
-        odd_ += bytes >> 8U & 0x00FF00FF00FF00FFU;
+        even_[k] += bytes & 0x00FF00FF00FF00FFU;
+        odd_[k] += bytes >> 8U & 0x00FF00FF00FF00FFU;
     }
-    std::uint64_t even_ = 0;
-    std::uint64_t odd_ = 0;
+    std::array<std::uint64_t, loads> even_{};
+    std::array<std::uint64_t, loads> odd_{};
 };
 
 // A text as its ASCII letters alone, every other byte dropped: each letter
@@ -489,17 +552,17 @@ double in_random_words(std::span<const std::uint8_t> s)
     std::size_t letters = 0;
     std::size_t words = 0;
     for (std::size_t i = 1; i < s.size(); ++i) {
-        letters += s[i] != 0;
-        words += s[i] == 0 && s[i - 1] != 0;
+        letters += s[i] != 0 ? 1U : 0U;
+        words += s[i] == 0 && s[i - 1] != 0 ? 1U : 0U;
     }
     return in_random_words(letters, words);
 }
 
 // ln of how much likelier the text, its symbols s, is as each language
 // than as random letters: written in words, against random letters in
-// the same words; and as its ASCII letters alone. Costs are summed as the integers they are kept as. A word of a
-// language other than English is its own, or, as often as the language's
-// texts hold English words that its list lacks, one of English's words.
+// the same words; and as its ASCII letters alone. Costs are summed as the integers they are kept as. A word
+// of a language other than English is its own, or, as often as the language's texts hold English words that
+// its list lacks, one of English's words.
 struct Readings {
     Each<double> words;
     Each<double> letters;
@@ -582,15 +645,6 @@ Each<double> language_scores(std::span<const std::uint8_t> s, double between, co
     return out;
 }
 
-// How likely a text is in no language, as it stands: ln of its chance as
-// random letters in words (the scale against which everything is given),
-// and of its chance as any noise: random letters in words, random
-// printable characters, or random bytes in hex or base64.
-struct Noise {
-    double in_words = 0;
-    double all = 0;
-};
-
 // The characters of the encodings that look most like text: hex (UUIDs
 // too) and base64.
 constexpr std::array<std::string_view, 4> encodings = {
@@ -598,60 +652,109 @@ constexpr std::array<std::string_view, 4> encodings = {
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=",
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_="};
 
-Noise noise(std::string_view text, const Symbols& symbols)
+// Each ASCII byte's encodings, a bit for each.
+constexpr std::array<std::uint8_t, 128> encodings_of = [] {
+    std::array<std::uint8_t, 128> out{};
+    unsigned bit = 1;
+    for (const std::string_view encoding : encodings) {
+        for (const char c : encoding) {
+            out[static_cast<unsigned char>(c)] |= static_cast<std::uint8_t>(bit);
+        }
+        bit <<= 1U;
+    }
+    return out;
+}();
+
+// What the kinds of noise see of a text: how many of its bytes are
+// printable, how many of those each encoding has, and ln of the chance of
+// the others between words; and, if asked, how often each came.
+struct Counts {
+    double graph = 0;
+    std::array<double, encodings.size()> in{};
+    double others = 0;
+    std::array<std::uint32_t, 128> seen{};
+};
+
+Counts count(std::string_view text, bool each = false)
 {
     // The share of the bytes between words that are not printable.
     constexpr double other_share = 0.6 + 0.08 + 0.01 + 0.005 + 0.045 + 0.0002 * 30;
-    constexpr double outside = 0.001; // a printable character outside an encoding's
+    const double not_printable = std::log((1 - noise_graph) / other_share);
     const std::array<double, 256>& between = between_words();
-    double printable = 0;
-    std::array<double, encodings.size()> encoded{};
-    std::array<std::array<bool, 128>, encodings.size()> in{};
-    for (std::size_t e = 0; e < encodings.size(); ++e) {
-        for (const char c : encodings[e]) {
-            in[e][static_cast<unsigned char>(c)] = true;
-        }
-    }
-    // And a few characters, drawn over and over: each as often as it came
-    // before, give or take (----, xxxx, 0000).
-    constexpr double unseen = 0.05;
-    double repeated = 0;
-    std::array<std::uint32_t, 128> seen{};
-    std::uint32_t graph = 0;
+    Counts out;
     std::size_t letters = 0;
+    std::array<std::uint32_t, encodings.size()> in{};
     for (const char x : text) {
         const auto b = static_cast<unsigned char>(x);
         if (is_graph(b)) {
-            printable += std::log(noise_graph / 94);
-            repeated += std::log(noise_graph * (seen[b] + unseen) / (graph + 94 * unseen));
-            ++seen[b];
-            ++graph;
+            out.graph += 1;
+            if (each) {
+                ++out.seen[b];
+            }
             for (std::size_t e = 0; e < encodings.size(); ++e) {
-                encoded[e] += in[e][b] ? std::log(noise_graph * (1 - outside) / static_cast<double>(encodings[e].size()))
-                                       : std::log(noise_graph * outside / 94);
+                in[e] += encodings_of[b] >> e & 1U;
             }
         } else {
-            const double other = std::log((1 - noise_graph) / other_share) + between[b];
-            printable += other;
-            repeated += other;
-            for (double& e : encoded) {
-                e += other;
-            }
+            out.others += between[b] + not_printable;
         }
         // As far as the readings look, as they do.
         if (letter_index(b) < 26 && ++letters > sample_letters) {
             break;
         }
     }
-    const double words = in_random_words(symbols.s) + symbols.between;
-    double few = repeated;
-    for (const double e : encoded) {
-        few = log_sum(few, e);
-    }
-    few -= std::log(static_cast<double>(encodings.size() + 1));
-    return {words, log_sum(log_sum(std::log(noise_in_words) + words, std::log(noise_printable) + printable),
-                           std::log(noise_few) + few)};
+    std::transform(in.begin(), in.end(), out.in.begin(),
+                   [](std::uint32_t n) { return static_cast<double>(n); });
+    return out;
 }
+
+// How likely a text is in no language. The kinds that any shift leaves as
+// they are, random printable characters and a few characters drawn over
+// and over (each as often as it came before, give or take: ----, xxxx,
+// 0000), are weighed once, from the text as it stands; random letters in
+// words and the encodings, for each reading.
+struct Noise {
+    explicit Noise(std::string_view text)
+    {
+        const Counts c = count(text, true);
+        printable = c.graph * std::log(noise_graph / 94) + c.others;
+        constexpr double unseen = 0.05;
+        repeated = c.graph * std::log(noise_graph) + c.others - std::lgamma(c.graph + 94 * unseen) +
+                   std::lgamma(94 * unseen);
+        repeated = std::accumulate(c.seen.begin(), c.seen.end(), repeated, [](double sum, std::uint32_t n) {
+            return n == 0 ? sum : sum + std::lgamma(n + unseen) - std::lgamma(unseen);
+        });
+        for (std::size_t e = 0; e < encodings.size(); ++e) {
+            in_encoding[e] = std::log(noise_graph * (1 - outside) / static_cast<double>(encodings[e].size()));
+        }
+    }
+
+    // ln of the chance of a decryption, its symbols read, as noise.
+    [[nodiscard]] double of(std::string_view text, const Symbols& symbols) const
+    {
+        const Counts c = count(text);
+        double few = repeated;
+        for (std::size_t e = 0; e < encodings.size(); ++e) {
+            few = log_sum(few, c.in[e] * in_encoding[e] + (c.graph - c.in[e]) * outside_encoding + c.others);
+        }
+        few -= std::log(static_cast<double>(encodings.size() + 1));
+        return log_sum(
+            log_sum(std::log(noise_in_words) + in_words(symbols), std::log(noise_printable) + printable),
+            std::log(noise_few) + few);
+    }
+
+    // ln of the chance of a text as random letters in words.
+    static double in_words(const Symbols& symbols)
+    {
+        return in_random_words(symbols.plain.s) + symbols.plain.between;
+    }
+
+private:
+    static constexpr double outside = 0.001; // a printable character outside an encoding's
+    double printable = 0;
+    double repeated = 0;
+    std::array<double, encodings.size()> in_encoding{};
+    double outside_encoding = std::log(noise_graph * outside / 94);
+};
 
 // Where each ASCII character stands in an alphabet of ASCII: its set and
 // place in it, or -1; for decrypting a shift byte by byte.
@@ -706,30 +809,35 @@ void decrypt_with(const Cipher& cipher, const Places& at, int shift, std::string
 }
 
 // A first, rough look at a decryption: ln of the chance of its bytes one
-// by one, a letter as any letter. Shifts that make symbols of letters
+// by one, a letter as any letter, and of its letters' cases. Shifts that
+// make symbols of letters, or of small letters capitals here and there,
 // fall far below those that make letters of symbols.
 double rough_score(std::string_view text)
 {
+    constexpr double letter = -3.4812400893356918;     // ln(0.8 / 26)
+    constexpr double not_letter = -1.6094379124341003; // ln 0.2
     const std::array<double, 256>& between = between_words();
-    const double letter = std::log(0.8 / 26);
+    Cases cases;
     double score = 0;
+    bool after_letter = false;
     for (const char x : text) {
         const auto b = static_cast<unsigned char>(x);
-        score += letter_index(b) < 26 ? letter : between[b] + std::log(0.2);
+        const bool a_letter = letter_index(b) < 26;
+        if (a_letter) {
+            cases.add(b < 'a', !after_letter);
+        }
+        score += a_letter ? letter : between[b] + not_letter;
+        after_letter = a_letter;
     }
-    return score;
+    return score + cases.cost();
 }
 // Readings of the alphabets after the first that fall this far below the
 // best rough look are not weighed further.
-constexpr double rough_margin = 24;
+constexpr double rough_margin = 8;
 
 std::uint64_t text_hash(std::string_view text)
 {
-    std::uint64_t h = model::word_hash_start;
-    for (const char c : text) {
-        h = model::word_hash(h, c);
-    }
-    return h;
+    return std::accumulate(text.begin(), text.end(), model::word_hash_start, model::word_hash);
 }
 
 // One reading: an alphabet's shift, scored in each language given.
@@ -741,6 +849,173 @@ struct Reading {
     std::size_t scores = 0;  // where its scores start, one for each language
     std::size_t same_as = 0; // the earlier reading whose decryption it gives, or itself
 };
+
+// The languages weighed: each one's slot in the tables and its share.
+struct Weighed {
+    explicit Weighed(Languages chosen) : languages(chosen)
+    {
+        std::transform(chosen.begin(), chosen.end(), slot.begin(),
+                       [](const Language* language) { return model::slot_of(language->tag); });
+        std::transform(chosen.begin(), chosen.end(), share.begin(), caesar::share);
+        shares =
+            std::accumulate(share.begin(), share.begin() + static_cast<std::ptrdiff_t>(chosen.size()), 0.0);
+    }
+    Languages languages;
+    std::array<std::size_t, most_languages> slot{};
+    std::array<double, most_languages> share{};
+    double shares = 0;
+};
+
+// Every reading of a text under the alphabets, decrypted; each decryption
+// once: a shift of a later alphabet that gives what an earlier one gave is
+// that reading, and is neither kept nor weighed again.
+struct Decrypted {
+    std::vector<Reading> readings;
+    std::vector<std::string> texts; // empty for a reading given before
+    std::vector<double> rough;
+};
+
+Decrypted decrypt_all(std::string_view text, std::span<const Cipher> ciphers)
+{
+    Decrypted out;
+    std::vector<std::uint64_t> hashes;
+    std::size_t earlier = 0; // the readings of the alphabets before
+    for (std::size_t c = 0; c < ciphers.size(); ++c) {
+        const Cipher& cipher = ciphers[c];
+        const Places at = places(cipher);
+        for (int shift = 0; shift < cipher.size(); ++shift) {
+            std::string d;
+            decrypt_with(cipher, at, shift, text, d);
+            const std::uint64_t h = text_hash(d);
+            const auto before = hashes.begin() + static_cast<std::ptrdiff_t>(earlier);
+            const auto same = static_cast<std::size_t>(std::find(hashes.begin(), before, h) - hashes.begin());
+            const std::size_t r = out.readings.size();
+            const bool first = same == earlier;
+            out.readings.push_back(
+                {c, shift, language_prior * cipher.share * cipher.prior(shift), false, 0, first ? r : same});
+            hashes.push_back(h);
+            // The first alphabet's readings are all weighed, and look alike
+            // to a rough look when they are the letters': one look is enough.
+            const bool look = first && (c != 0 || shift == 0);
+            out.rough.push_back(look ? rough_score(d) : -std::numeric_limits<double>::infinity());
+            out.texts.push_back(first ? std::move(d) : std::string());
+        }
+        earlier = out.readings.size();
+    }
+    return out;
+}
+
+// ln of how much likelier each reading weighed is in each language, and
+// of how likely the text is in no language, than as random letters in
+// words, as it stands.
+struct Scores {
+    std::vector<double> of;
+    double none = 0;
+};
+
+// The scores of one decryption in each slot's language, written as it is
+// and, if it may be, with digits for letters.
+Each<double> scores_of(const Symbols& symbols, const Borrowing& borrowed)
+{
+    Each<double> score = language_scores(symbols.plain.s, symbols.plain.between, borrowed);
+    if (symbols.leet_count == 0) {
+        return score;
+    }
+    const Each<double> leet = language_scores(symbols.leet.s, symbols.leet.between, borrowed);
+    const double written = static_cast<double>(symbols.leet_count) * std::log(leet_letter);
+    for (std::size_t l = 0; l < model::slots; ++l) {
+        score[l] = log_sum(std::log(1 - leet_share) + score[l], std::log(leet_share) + written + leet[l]);
+    }
+    return score;
+}
+
+Scores score_readings(std::string_view text, Decrypted& all, const Weighed& weighed, bool every_shift)
+{
+    Scores out;
+    const Borrowing borrowed = borrowing();
+    Symbols symbols;
+    read_symbols(text, symbols);
+    const Noise noise(text);
+    const double scale = Noise::in_words(symbols); // random letters in words, as the text stands
+    const double best_rough = all.rough.empty() ? 0 : *std::max_element(all.rough.begin(), all.rough.end());
+    // Noise may be under a shift too: how likely the text is so, summed
+    // over the readings weighed, by their priors.
+    double shifted_noise = -std::numeric_limits<double>::infinity();
+    double priors = 0;
+    for (std::size_t r = 0; r < all.readings.size(); ++r) {
+        Reading& reading = all.readings[r];
+        if (reading.same_as != r ||
+            (!every_shift && reading.cipher != 0 && all.rough[r] < best_rough - rough_margin)) {
+            continue;
+        }
+        reading.weighed = true;
+        reading.scores = out.of.size();
+        read_symbols(all.texts[r], symbols);
+        const Each<double> score = scores_of(symbols, borrowed);
+        shifted_noise = log_sum(shifted_noise, std::log(reading.prior) + noise.of(all.texts[r], symbols));
+        priors += reading.prior;
+        for (std::size_t l = 0; l < weighed.languages.size(); ++l) {
+            out.of.push_back(score[weighed.slot[l]] + accents_score(*weighed.languages[l], symbols) - scale);
+        }
+    }
+    out.none = (priors > 0 ? shifted_noise - std::log(priors) : noise.of(text, symbols)) - scale;
+    return out;
+}
+
+// Bayes: each shift of an alphabet, in each language, has its prior times
+// the language's share of the languages; no language the rest. The
+// candidates, reading by reading, with the chance of none.
+std::vector<Candidate> weigh(std::span<const Reading> readings, const Scores& scores, const Weighed& weighed,
+                             double& none)
+{
+    const double top = std::accumulate(scores.of.begin(), scores.of.end(), scores.none,
+                                       [](double x, double y) { return std::max(x, y); });
+    double sum = (1 - language_prior) * exp_of(scores.none - top);
+    std::vector<Candidate> out(readings.size());
+    for (std::size_t r = 0; r < readings.size(); ++r) {
+        const Reading& reading = readings[r];
+        Candidate& c = out[r];
+        c = {reading.shift, 0, weighed.languages.front()};
+        if (!reading.weighed) {
+            continue;
+        }
+        double best = 0;
+        for (std::size_t l = 0; l < weighed.languages.size(); ++l) {
+            const double weight = reading.prior * weighed.share[l] / weighed.shares *
+                                  exp_of(scores.of[reading.scores + l] - top);
+            c.chance += weight;
+            if (weight > best) {
+                best = weight;
+                c.language = weighed.languages[l];
+            }
+        }
+        sum += c.chance;
+    }
+    for (Candidate& c : out) {
+        c.chance /= sum;
+    }
+    none = (1 - language_prior) * exp_of(scores.none - top) / sum;
+    return out;
+}
+
+// The best reading's alphabet, and its shifts, best first; a shift that
+// is another alphabet's reading shows that reading's chance.
+void pick_alphabet(std::span<const Reading> readings, std::span<const Candidate> candidates, Ranking& out)
+{
+    const auto best =
+        std::max_element(candidates.begin(), candidates.end(),
+                         [](const Candidate& x, const Candidate& y) { return x.chance < y.chance; });
+    out.cipher = readings.empty() ? 0 : readings[static_cast<std::size_t>(best - candidates.begin())].cipher;
+    for (const Reading& reading : readings) {
+        if (reading.cipher == out.cipher) {
+            const Candidate& same = candidates[reading.same_as];
+            out.shifts.push_back({reading.shift, same.chance, same.language});
+        }
+    }
+    std::sort(out.shifts.begin(), out.shifts.end(), [](const Candidate& x, const Candidate& y) {
+        return x.chance > y.chance || (x.chance == y.chance && x.shift < y.shift);
+    });
+}
 
 } // namespace
 
@@ -821,13 +1096,13 @@ std::size_t Moved::count(std::string_view text) const
     if (wide_.empty()) {
         for (const char x : text) {
             const auto b = static_cast<unsigned char>(x);
-            n += b < 0x80 && ascii_[b];
+            n += b < 0x80 && ascii_[b] ? 1U : 0U;
         }
         return n;
     }
     bool moved = false;
     for (std::size_t i = 0; i < text.size(); i += step(text, i, moved)) {
-        n += moved;
+        n += moved ? 1U : 0U;
     }
     return n;
 }
@@ -838,7 +1113,7 @@ std::size_t Moved::prefix(std::string_view text, std::size_t n) const
     std::size_t i = 0;
     while (n != 0 && i < text.size()) {
         i += step(text, i, moved);
-        n -= moved;
+        n -= moved ? 1U : 0U;
     }
     return i;
 }
@@ -850,139 +1125,20 @@ void decrypt(const Cipher& cipher, int shift, std::string_view text, std::string
 
 Ranking rank(std::string_view sample, std::span<const Cipher> ciphers, Languages languages, bool every_shift)
 {
-    languages = languages.first(std::min(languages.size(), most_languages));
-    const std::size_t n = languages.size();
-    std::array<std::size_t, most_languages> slot{};
-    std::transform(languages.begin(), languages.end(), slot.begin(),
-                   [](const Language* language) { return model::slot_of(language->tag); });
-    std::array<double, most_languages> language_share{};
-    std::transform(languages.begin(), languages.end(), language_share.begin(), share);
-    const double shares = std::accumulate(language_share.begin(), language_share.begin() + static_cast<std::ptrdiff_t>(n), 0.0);
-
+    const Weighed weighed(languages.first(std::min(languages.size(), most_languages)));
     Ranking out;
     const Moved moved(ciphers);
     out.moved = moved.count(sample);
     out.letters = ciphers.empty() ? 0 : Moved(ciphers.first(1)).count(sample);
     const std::string_view text = sample.substr(0, moved.prefix(sample, sample_letters));
-    const Borrowing borrowed = borrowing();
-
-    // Every reading, decrypted; each decryption once: a shift of a later
-    // alphabet that gives what an earlier one gave is that reading.
-    std::vector<Reading> all;
-    std::vector<std::string> decrypted;
-    std::vector<double> rough;
-    std::vector<std::uint64_t> hashes;
-    std::size_t earlier = 0; // the readings of the alphabets before
-    for (std::size_t c = 0; c < ciphers.size(); ++c) {
-        const Cipher& cipher = ciphers[c];
-        const Places at = places(cipher);
-        const double prior = language_prior * cipher.share;
-        for (int shift = 0; shift < cipher.size(); ++shift) {
-            std::string d;
-            decrypt_with(cipher, at, shift, text, d);
-            const std::uint64_t h = text_hash(d);
-            const auto same = std::find(hashes.begin(), hashes.begin() + static_cast<std::ptrdiff_t>(earlier), h);
-            const std::size_t r = all.size();
-            all.push_back({c, shift, prior * cipher.prior(shift), false, 0,
-                           static_cast<std::size_t>(same - hashes.begin())});
-            if (all.back().same_as == earlier) {
-                all.back().same_as = r;
-            }
-            hashes.push_back(h);
-            rough.push_back(all.back().same_as == r ? rough_score(d) : -std::numeric_limits<double>::infinity());
-            decrypted.push_back(all.back().same_as == r ? std::move(d) : std::string());
-        }
-        earlier = all.size();
-    }
-    const double best_rough = all.empty() ? 0 : *std::max_element(rough.begin(), rough.end());
-
-    // The readings weighed, scored in each language, and the noise, all
-    // against random letters in words.
-    Symbols symbols;
-    read_symbols(text, symbols);
-    const Noise as_is = noise(text, symbols);
-    std::vector<double> scores;
-    // Noise may be under a shift too: how likely the text is so, summed
-    // over the readings weighed, by their priors.
-    double shifted_noise = -std::numeric_limits<double>::infinity();
-    double priors = 0;
-    for (std::size_t r = 0; r < all.size(); ++r) {
-        Reading& reading = all[r];
-        if (reading.same_as != r ||
-            (!every_shift && reading.cipher != 0 && rough[r] < best_rough - rough_margin)) {
-            continue;
-        }
-        reading.weighed = true;
-        reading.scores = scores.size();
-        read_symbols(decrypted[r], symbols);
-        Each<double> score = language_scores(symbols.s, symbols.between, borrowed);
-        if (!symbols.leet.empty()) {
-            const Each<double> leet = language_scores(symbols.leet, symbols.leet_between, borrowed);
-            const double written = static_cast<double>(symbols.leet_count) * std::log(leet_letter);
-            for (std::size_t l = 0; l < model::slots; ++l) {
-                score[l] = log_sum(std::log(1 - leet_share) + score[l], std::log(leet_share) + written + leet[l]);
-            }
-        }
-        const double random = noise(decrypted[r], symbols).all - as_is.in_words;
-        shifted_noise = log_sum(shifted_noise, std::log(reading.prior) + random);
-        priors += reading.prior;
-        for (std::size_t l = 0; l < n; ++l) {
-            scores.push_back(score[slot[l]] + accents_score(*languages[l], symbols) - as_is.in_words);
-        }
-    }
-    double none_all = priors > 0 ? shifted_noise - std::log(priors) : as_is.all - as_is.in_words;
+    Decrypted all = decrypt_all(text, ciphers);
+    Scores scored = score_readings(text, all, weighed, every_shift);
     if (out.moved == 0) { // every reading is the text as it is: nothing to tell them, or it, apart
-        std::fill(scores.begin(), scores.end(), 0.0);
-        none_all = 0;
+        std::fill(scored.of.begin(), scored.of.end(), 0.0);
+        scored.none = 0;
     }
-    const double top = std::max(none_all, scores.empty() ? none_all : *std::max_element(scores.begin(), scores.end()));
-
-    // Bayes: each shift of an alphabet, in each language, has its prior
-    // times the language's share of the languages; no language the rest.
-    double sum = (1 - language_prior) * exp_of(none_all - top);
-    std::vector<Candidate> candidates(all.size());
-    for (std::size_t r = 0; r < all.size(); ++r) {
-        const Reading& reading = all[r];
-        Candidate& c = candidates[r];
-        c = {reading.shift, 0, languages.front()};
-        if (!reading.weighed) {
-            continue;
-        }
-        double best = 0;
-        for (std::size_t l = 0; l < n; ++l) {
-            const double weight =
-                reading.prior * language_share[l] / shares * exp_of(scores[reading.scores + l] - top);
-            c.chance += weight;
-            if (weight > best) {
-                best = weight;
-                c.language = languages[l];
-            }
-        }
-        sum += c.chance;
-    }
-    for (Candidate& c : candidates) {
-        c.chance /= sum;
-    }
-    out.none = (1 - language_prior) * exp_of(none_all - top) / sum;
-
-    // The best reading's alphabet, and its shifts; a shift that is another
-    // alphabet's reading shows that reading's chance.
-    std::size_t best = 0;
-    for (std::size_t r = 1; r < all.size(); ++r) {
-        if (candidates[r].chance > candidates[best].chance) {
-            best = r;
-        }
-    }
-    out.cipher = all.empty() ? 0 : all[best].cipher;
-    for (std::size_t r = 0; r < all.size(); ++r) {
-        if (all[r].cipher == out.cipher) {
-            const Candidate& same = candidates[all[r].same_as];
-            out.shifts.push_back({all[r].shift, same.chance, same.language});
-        }
-    }
-    std::sort(out.shifts.begin(), out.shifts.end(), [](const Candidate& x, const Candidate& y) {
-        return x.chance > y.chance || (x.chance == y.chance && x.shift < y.shift);
-    });
+    const std::vector<Candidate> candidates = weigh(all.readings, scored, weighed, out.none);
+    pick_alphabet(all.readings, candidates, out);
     return out;
 }
 

@@ -2,7 +2,8 @@
 // alphabet of its own case; any other byte passes unchanged. With no
 // argument it reads a word and the number from standard input; with a
 // number on the command line it encrypts whole texts as they stream; with
-// --guess it finds the number that makes a text read as English.
+// --guess it finds the alphabet and the number under which a text reads
+// in a language.
 
 #include "alphabet.hpp"
 #include "cha.hpp"
@@ -12,7 +13,7 @@
 #include "guess.hpp"
 #include "rank_line.hpp"
 #include "scan.hpp"
-#include "shift.hpp"
+#include "shift_number.hpp"
 
 #include <algorithm>
 #include <array>
@@ -34,7 +35,7 @@ constexpr int usage_status = 2;
 constexpr int no_reading_status = 3;
 
 constexpr std::string_view help_text = R"(usage: caesar [-d] [-a SET]... [--digits] SHIFT [FILE...]
-       caesar -g [--rank] [-l LIST] [-a SET] [FILE...]
+       caesar -g [--rank] [-l LIST] [-a SET]... [FILE...]
        caesar
 Moves every ASCII letter of the text SHIFT places along the alphabet of its
 own case and writes the text to standard output; every other byte passes
@@ -55,22 +56,27 @@ With no argument, reads a word and a shift from standard input, as in
   -d, --decrypt  move characters backwards: undo caesar SHIFT
   -g, --guess    find the shift under which the text reads best in one of
                  the languages (English, French, German, Spanish, Italian,
-                 Portuguese, Dutch), and write the text decrypted with it;
-                 each FILE is a text of its own; a line on standard error
-                 says when the best shift's chance is under 90%; with
-                 -a SET, tries each shift of SET
+                 Portuguese, Dutch), among the shifts of the letters and
+                 of the printable characters [:graph:] (ROT47 is their
+                 47), and write the text decrypted with it; each FILE is a
+                 text of its own; a line on standard error says when the
+                 best shift's chance is under 90%, or that the text reads
+                 in no language, which is then written as it is; with
+                 -a SET, tries each shift of SET (SETs of one size turn
+                 by one shift)
   -l, --language=LIST  with --guess: weigh only these languages, by code,
                  comma-separated: en fr de es it pt nl
       --rank     with --guess: list every shift instead, best first, each
                  with the chance that it is the one, the language in which
-                 it reads best, and the text it gives; what the chances
-                 leave is the chance that the text is in no language
+                 it reads best, the alphabet if not the letters, and the
+                 text it gives; what the chances leave is the chance that
+                 the text is in no language, or under another alphabet
   -h, --help     show this help and exit
       --version  show the version and exit
 
 Exit status: 0 if all went well, 1 if an input or the output failed (or,
 with no argument, the input was no word and number), 2 if the command
-line was wrong.
+line was wrong, 3 if --guess found a text that reads in no language.
 )";
 
 void write_text(std::string_view text)

@@ -1,4 +1,4 @@
-#include "shift.hpp"
+#include "shift_number.hpp"
 
 #include <gtest/gtest.h>
 

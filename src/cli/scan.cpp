@@ -1,6 +1,6 @@
 #include "scan.hpp"
 
-#include "shift.hpp"
+#include "shift_number.hpp"
 
 #include <memory>
 

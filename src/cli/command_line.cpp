@@ -2,7 +2,7 @@
 
 #include "cha.hpp"
 #include "error.hpp"
-#include "shift.hpp"
+#include "shift_number.hpp"
 
 #include <getopt.h>
 
@@ -173,11 +173,10 @@ Command guess_command(Options o, Exists exists)
                              "' is no file; to decrypt with a known shift, use 'caesar -d " + name + "'");
         }
     }
-    for (const Alphabet& a : o.alphabets) {
-        if (a.size() != o.alphabets.front().size()) {
-            throw UsageError("--guess turns its alphabets by one shift: give SETs of the same size, "
-                             "or none to try every alphabet it knows");
-        }
+    if (std::any_of(o.alphabets.begin(), o.alphabets.end(),
+                    [&](const Alphabet& a) { return a.size() != o.alphabets.front().size(); })) {
+        throw UsageError("--guess turns its alphabets by one shift: give SETs of the same size, "
+                         "or none to try every alphabet it knows");
     }
     return {o.rank ? Form::rank : Form::guess,
             0,
