@@ -89,9 +89,8 @@ constexpr std::array<double, 256> between_chances = [] {
     for (const char c : std::string_view("'\":;!?()/")) {
         p[static_cast<unsigned char>(c)] = 0.007;
     }
-    for (const char c : std::string_view("_{}")) { // flag{words_run_together}
-        p[static_cast<unsigned char>(c)] = 0.004;
-    }
+    p['{'] = p['}'] = 0.008; // flag{words_run_together}
+    p['_'] = 0.004;
     for (const char c : std::string_view("*=#[]<>+&@%$")) { // code
         p[static_cast<unsigned char>(c)] = 0.002;
     }
@@ -217,10 +216,10 @@ double between_cost(unsigned char b, unsigned char prev)
 }
 
 // The bytes that join words as often as they part them: don't, e-mail,
-// www.example.org, snake_case, a/b, 3D.
+// www.example.org, snake_case, a/b, 3D, word(s), flag{words}.
 bool joins(unsigned char b)
 {
-    return std::string_view(" \t\n\r-'._/:@,&0123456789").find(static_cast<char>(b)) !=
+    return std::string_view(" \t\n\r-'._/:@,&(){}[]0123456789").find(static_cast<char>(b)) !=
            std::string_view::npos;
 }
 constexpr double inside_word = -3; // ln 0.05: any other byte alone between two letters
@@ -692,7 +691,7 @@ Counts count(std::string_view text, bool each = false)
                 ++out.seen[b];
             }
             for (std::size_t e = 0; e < encodings.size(); ++e) {
-                in[e] += encodings_of[b] >> e & 1U;
+                in[e] += static_cast<unsigned>(encodings_of[b]) >> e & 1U;
             }
         } else {
             out.others += between[b] + not_printable;
