@@ -521,7 +521,7 @@ def main():
         f"| {file_rss / limit_kib:.3f} | <= 1.0 | {verdict(file_rss <= limit_kib)} |",
         f"| 4b | peak memory, pipe | {pipe_rss:,} KiB | {limit_kib:,} KiB (word + 16 MiB) "
         f"| {pipe_rss / limit_kib:.3f} | <= 1.0 | {verdict(pipe_rss <= limit_kib)} |",
-        f"| 5 | cost per byte past start-up, 1 MiB to {sizes[-1] // MiB} MiB | "
+        f"| 5 | cost per byte past start-up, 16 MiB to {sizes[-1] // MiB} MiB | "
         + ", ".join(f"{c * 1e9:.3f}" for c in per_byte) + " ns | | "
         f"max/min {spread:.2f} | <= 2.0 | {verdict(spread <= 2.0)} |",
         f"| 6 | `caesar 3 < file`, {text_size // MiB} MiB of lines | {text_ours * 1000:.1f} ms "
