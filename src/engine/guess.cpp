@@ -71,52 +71,59 @@ bool is_graph(unsigned char b)
     return b > ' ' && b < 0x7F;
 }
 
-// The chance of each byte between words, in text in a language.
-constexpr std::array<double, 256> between_chances = [] {
-    std::array<double, 256> p{};
-    for (std::size_t b = 0; b < 256; ++b) {
-        p[b] = b >= 0x80 ? 0.045 / 128 : b > ' ' && b < 0x7F ? 0.0005 : 0.0002;
-    }
-    p[' '] = 0.6;
-    p['\n'] = 0.08;
-    p['\r'] = 0.01;
-    p['\t'] = 0.005;
-    p['.'] = p[','] = 0.05;
-    p['-'] = 0.01;
-    for (const char c : std::string_view("0123456789")) {
-        p[static_cast<unsigned char>(c)] = 0.006;
-    }
-    for (const char c : std::string_view("'\":;!?()/")) {
-        p[static_cast<unsigned char>(c)] = 0.007;
-    }
-    p['{'] = p['}'] = 0.008; // flag{words_run_together}
-    p['_'] = 0.004;
-    for (const char c : std::string_view("*=#[]<>+&@%$")) { // code
-        p[static_cast<unsigned char>(c)] = 0.002;
-    }
-    return p;
-}();
+// The chance of each byte between words, in text in a language, by kind
+// of byte: a space is common, a brace rare.
+constexpr std::array<double, 13> between_chances = {
+    0.6,        // space
+    0.08,       // line end
+    0.01,       // carriage return, hyphen
+    0.005,      // tab
+    0.05,       // full stop, comma
+    0.006,      // digit
+    0.007,      // ' " : ; ! ? ( ) /
+    0.008,      // { }: flag{words_run_together}
+    0.004,      // _
+    0.002,      // * = # [ ] < > + & @ % $: code
+    0.0005,     // any other printable
+    0.0002,     // any other control
+    0.045 / 128 // a byte beyond ASCII
+};
 
-// ln of each of these chances; as they are few values, the logarithm of
-// each is taken once.
-std::array<double, 256> logs_of(const std::array<double, 256>& p)
-{
-    std::array<double, 256> out{};
-    std::vector<std::pair<double, double>> known; // a chance, and its logarithm
+constexpr std::array<std::uint8_t, 256> between_kind = [] {
+    std::array<std::uint8_t, 256> kind{};
     for (std::size_t b = 0; b < 256; ++b) {
-        auto at = std::find_if(known.begin(), known.end(), [&](const auto& k) { return k.first == p[b]; });
-        if (at == known.end()) {
-            at = known.insert(known.end(), {p[b], std::log(p[b])});
-        }
-        out[b] = at->second;
+        kind[b] = b >= 0x80 ? 12 : b > ' ' && b < 0x7F ? 10 : 11;
     }
-    return out;
-}
+    const auto set = [&kind](std::string_view bytes, std::uint8_t k) {
+        for (const char c : bytes) {
+            kind[static_cast<unsigned char>(c)] = k;
+        }
+    };
+    set(" ", 0);
+    set("\n", 1);
+    set("\r-", 2);
+    set("\t", 3);
+    set(".,", 4);
+    set("0123456789", 5);
+    set("'\":;!?()/", 6);
+    set("{}", 7);
+    set("_", 8);
+    set("*=#[]<>+&@%$", 9);
+    return kind;
+}();
 
 // ln of the chance of each byte between words.
 const std::array<double, 256>& between_words()
 {
-    static const std::array<double, 256> table = logs_of(between_chances);
+    static const std::array<double, 256> table = [] {
+        std::array<double, between_chances.size()> logs{};
+        std::transform(between_chances.begin(), between_chances.end(), logs.begin(),
+                       [](double p) { return std::log(p); });
+        std::array<double, 256> out{};
+        std::transform(between_kind.begin(), between_kind.end(), out.begin(),
+                       [&logs](std::uint8_t k) { return logs[k]; });
+        return out;
+    }();
     return table;
 }
 
@@ -813,26 +820,28 @@ void decrypt_with(const Cipher& cipher, const Places& at, int shift, std::string
 // fall far below those that make letters of symbols.
 double rough_score(std::string_view text)
 {
-    constexpr double letter = -3.4812400893356918;     // ln(0.8 / 26)
-    constexpr double not_letter = -1.6094379124341003; // ln 0.2
-    const std::array<double, 256>& between = between_words();
+    constexpr double letter = -3.4812400893356918; // ln(0.8 / 26)
     Cases cases;
     double score = 0;
+    unsigned char prev = 0; // the byte before, between words; 0 after a letter
     bool after_letter = false;
     for (const char x : text) {
         const auto b = static_cast<unsigned char>(x);
         const bool a_letter = letter_index(b) < 26;
         if (a_letter) {
             cases.add(b < 'a', !after_letter);
+            score += letter;
+        } else {
+            score += between_cost(b, prev);
         }
-        score += a_letter ? letter : between[b] + not_letter;
+        prev = a_letter ? 0 : b;
         after_letter = a_letter;
     }
     return score + cases.cost();
 }
 // Readings of the alphabets after the first that fall this far below the
 // best rough look are not weighed further.
-constexpr double rough_margin = 8;
+constexpr double rough_margin = 6;
 
 std::uint64_t text_hash(std::string_view text)
 {

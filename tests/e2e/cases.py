@@ -347,7 +347,7 @@ CASES = [
          b"".join(b"%2d    1.92%%  en  " % n + PREVIEW + b"\n" for n in range(26)), args=("-g", "--rank") + LETTERS),
     # When unsure, the best guess still comes out, with a line on stderr.
     Case("guess an ambiguous word: the output, and a warning", b"DAWN\n", b"HEAR\n",
-         stderr=b"caesar: uncertain guess: shift 22 (46.94%, en) or 9 (13.25%, en), no language 20.43%; "
+         stderr=b"caesar: uncertain guess: shift 22 (46.97%, en) or 9 (13.25%, en), no language 20.37%; "
                 b"'caesar --guess --rank' shows every shift\n", args=("-g",)),
     # Every alphabet that the guess knows, found by itself.
     Case("guess finds ROT47 by itself", turn(ROT47_PLAIN, 47, GRAPH), ROT47_PLAIN.encode(), args=("-g",)),
