@@ -66,8 +66,13 @@ void add_languages(std::string_view list, std::vector<const model::Language*>& l
     for (std::size_t start = 0; start <= list.size();) {
         const std::size_t end = std::min(list.find(',', start), list.size());
         const std::string_view code = list.substr(start, end - start);
-        const auto* const found = std::find_if(model::all.begin(), model::all.end(),
-                                               [code](const model::Language* l) { return l->code == code; });
+        // Codes in any case: EN is en.
+        const auto same = [code](const model::Language* l) {
+            return std::equal(code.begin(), code.end(), l->code.begin(), l->code.end(), [](char a, char b) {
+                return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+            });
+        };
+        const auto* const found = std::find_if(model::all.begin(), model::all.end(), same);
         if (found == model::all.end()) {
             std::string known;
             for (const model::Language* l : model::all) {

@@ -132,6 +132,10 @@ def printable_first(text, n):
 
 
 SAMPLE_TEXT = printable_first(b"Nothing was the same since the storm, said the old keeper.\n" * 2000, 4096)
+# 1,050 letters with no space in them.
+LONG_WORD = (b"itwasthebestoftimesitwastheworstoftimesitwastheageofwisdom" * 20)[:1050]
+# 240 KB of English prose, past the guess's sample.
+ROT47_LONG = "The stores are closed today, said the man at the door. " * 4400
 # Random letters, which read in no language, and what --guess says of them.
 NOISE = b"qfqzjrnxtpwnhfdqzbtrwuyxvmqapfnjvi\n"
 NO_READING = (b"caesar: no reading: the text reads in no language under any shift (no language 100.00%); "
@@ -349,6 +353,57 @@ CASES = [
     Case("guess an ambiguous word: the output, and a warning", b"DAWN\n", b"HEAR\n",
          stderr=b"caesar: uncertain guess: shift 22 (46.97%, en) or 9 (13.25%, en), no language 20.37%; "
                 b"'caesar --guess --rank' shows every shift\n", args=("-g",)),
+    # The command line, where a fault could slip by.
+    Case("a shift of -9 is a shift, never an option", b"abc", b"rst", args=("-9",)),
+    usage("--alphabet without a SET", ("--alphabet",), b"--alphabet needs a SET, as in --alphabet=a-z"),
+    usage("--language without a LIST", ("-g", "--language"), b"--language needs a LIST, as in --language=fr,de"),
+    usage("an empty language code after a comma", ("-g", "-l", "fr,"),
+          b"unknown language '': the languages are en fr de es it pt nl"),
+    usage("an empty language list", ("-g", "-l", ""), b"unknown language '': the languages are en fr de es it pt nl"),
+    Case("language codes in any case", rot(FRENCH, 7), b" 7  100.00%  fr  ", args=("-g", "--rank", "-l", "EN,Fr"),
+         prefix=True, lines=26),
+    Case("a language listed again weighs once", rot(FRENCH, 7), b" 7  100.00%  fr  ",
+         args=("-g", "--rank", "-l", "en,en,en,en,en,en,en,fr"), prefix=True, lines=26),
+    Case("--help ends the reading of the command line", b"", b"usage: caesar ", args=("--help", "--nope"),
+         prefix=True),
+    # Alphabets, at their edges.
+    Case("an overlong three-byte character is no UTF-8", b"abc\n", b"", 2,
+         b"caesar: bad alphabet '\xe0\x80\x80b': not valid UTF-8\nTry 'caesar --help' for more information.\n",
+         args=("-a", b"\xe0\x80\x80b", "1"), unix=True),
+    Case("U+07FF and U+0800, two bytes and three", "\u07ff\u0800".encode(), "\u0800\u07ff".encode(),
+         args=("-a", "\u07ff\u0800", "1")),
+    Case("an escaped - at the end of a SET", b"ab-", b"b-a", args=("-a", "ab\\-", "1")),
+    Case("a class after characters", b"ab1", b"b02", args=("-a", "ab[:digit:]", "1")),
+    Case("a range of one character", b"ab", b"ba", args=("-a", "a-ab", "1")),
+    Case("a SET out of order is no run", b"abcd", b"cdba", args=("-a", "acbd", "1")),
+    Case("a SET that is no run beside one that is", b"0aei", b"1eio", args=("-a", "aeiou", "-a", "0-9", "1")),
+    # The guess, where a fault could slip by.
+    Case("guess a word between 80% and 90%: a warning", rot(b"acquit\n", 3), b"acquit\n",
+         stderr=b"caesar: uncertain guess: shift 3 (85.30%, en) or 11 (3.55%, es), no language 10.39%; "
+                b"'caesar --guess --rank' shows every shift\n", args=("-g",)),
+    Case("guess a German word with a letter beyond ASCII, sure of it", rot("sch\u00f6n".encode(), 5),
+         "sch\u00f6n".encode(), args=("-g",)),
+    Case("rank 1,050 letters with no space: English", rot(LONG_WORD, 4), b" 4  100.00%  en  " + LONG_WORD[:60] + b"\n",
+         args=("-g", "--rank"), prefix=True, lines=26),
+    Case("rank the digits of nothing: each shift of ten alike", b"",
+         b"".join(b"%2d    5.00%%  en  \n" % n for n in range(10)), args=("-g", "--rank", "-a", "0-9")),
+    Case("of languages alike, the first named", b"123", b" 0    1.57%  fr  123\n", args=("-g", "--rank", "-l", "fr,de"),
+         prefix=True),
+    Case("rank two letters over and over: no shift claimed", b"qz" * 40, b" 0    0.00%  ",
+         args=("-g", "--rank", "-a", "qz"), prefix=True, lines=2),
+    Case("rank one file: no header", b"", b" 3  100.00%  en  Hello World\n", args=("-g", "--rank", "one"),
+         files={"one": rot(b"Hello World", 3)}, prefix=True, lines=26),
+    Case("rank a French text as English alone", rot(FRENCH, 7), b" 7  100.00%  en  ", args=("-g", "--rank", "-l", "en"),
+         prefix=True, lines=26),
+    Case("rank the printable characters' shift 3: undone, not done again", turn(ROT47_PLAIN, 3, GRAPH),
+         b" 3  100.00%  en  The stores are closed today, said the man at the door.\\n\n",
+         args=("-g", "--rank", "-a", "[:graph:]"), prefix=True, lines=94),
+    Case("guess ROT47 of a text longer than the sample", turn(ROT47_LONG, 47, GRAPH), ROT47_LONG.encode(),
+         args=("-g",)),
+    # The guess answers as soon as it can, the input still open.
+    Case("guess answers once its sample is read", rot(SAMPLE_TEXT, 7), SAMPLE_TEXT, args=("-g",), ways=("lines",)),
+    Case("guess passes what no shift moves at once", b"1234\n", b"1234\n", args=("-g",) + LETTERS,
+         ways=("lines",)),
     # Every alphabet that the guess knows, found by itself.
     Case("guess finds ROT47 by itself", turn(ROT47_PLAIN, 47, GRAPH), ROT47_PLAIN.encode(), args=("-g",)),
     Case("rank a ROT47 text: the alphabet on each line", turn(ROT47_PLAIN, 47, GRAPH),
