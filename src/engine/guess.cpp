@@ -309,23 +309,28 @@ bool letter_at(std::string_view text, std::size_t i)
 }
 
 // Reads the bytes between words from i, a run of digits or signs that
-// stand for letters, if a letter is next to them, into the second reading
-// as those letters; returns the bytes read, 0 if there are none such.
+// stand for letters: into the second reading as those letters if a letter
+// is next to them, else as they are. Returns the bytes read, 0 if there
+// are none such. The whole run at once: a run of a million digits is read
+// once, not once from each of them.
 std::size_t read_leet(std::string_view text, std::size_t i, Symbols& out)
 {
     std::size_t end = i;
     while (end < text.size() && stands_for(static_cast<unsigned char>(text[end])) != 0) {
         ++end;
     }
-    if (end == i || (out.leet.s.back() == 0 && !letter_at(text, end))) {
-        return 0;
-    }
+    const bool letters = out.leet.s.back() != 0 || letter_at(text, end);
     for (std::size_t j = i; j < end; ++j) {
         const auto b = static_cast<unsigned char>(text[j]);
-        out.plain.between_words(b, letter_at(text, j + 1));
-        out.leet.other_letter(static_cast<std::uint8_t>(stands_for(b) - 'a' + 1));
+        const bool letter_next = letter_at(text, j + 1);
+        out.plain.between_words(b, letter_next);
+        if (letters) {
+            out.leet.other_letter(static_cast<std::uint8_t>(stands_for(b) - 'a' + 1));
+        } else {
+            out.leet.between_words(b, letter_next);
+        }
     }
-    out.leet_count += end - i;
+    out.leet_count += letters ? end - i : 0;
     return end - i;
 }
 
@@ -874,12 +879,13 @@ struct Weighed {
     double shares = 0;
 };
 
-// Every reading of a text under the alphabets, decrypted; each decryption
-// once: a shift of a later alphabet that gives what an earlier one gave is
-// that reading, and is neither kept nor weighed again.
+// Every reading of a text under the alphabets, each decryption once: a
+// shift of a later alphabet that gives what an earlier one gave is that
+// reading, and is not weighed again. The decryptions are not kept, but
+// made again for the readings weighed: memory stays that of one.
 struct Decrypted {
     std::vector<Reading> readings;
-    std::vector<std::string> texts; // empty for a reading given before
+    std::vector<Places> places; // of each alphabet
     std::vector<double> rough;
 };
 
@@ -887,12 +893,13 @@ Decrypted decrypt_all(std::string_view text, std::span<const Cipher> ciphers)
 {
     Decrypted out;
     std::vector<std::uint64_t> hashes;
+    std::string d;
     std::size_t earlier = 0; // the readings of the alphabets before
     for (std::size_t c = 0; c < ciphers.size(); ++c) {
         const Cipher& cipher = ciphers[c];
-        const Places at = places(cipher);
+        const Places& at = out.places.emplace_back(places(cipher));
         for (int shift = 0; shift < cipher.size(); ++shift) {
-            std::string d;
+            d.clear();
             decrypt_with(cipher, at, shift, text, d);
             const std::uint64_t h = text_hash(d);
             const auto before = hashes.begin() + static_cast<std::ptrdiff_t>(earlier);
@@ -906,7 +913,6 @@ Decrypted decrypt_all(std::string_view text, std::span<const Cipher> ciphers)
             // to a rough look when they are the letters': one look is enough.
             const bool look = first && (c != 0 || shift == 0);
             out.rough.push_back(look ? rough_score(d) : -std::numeric_limits<double>::infinity());
-            out.texts.push_back(first ? std::move(d) : std::string());
         }
         earlier = out.readings.size();
     }
@@ -937,7 +943,8 @@ Each<double> scores_of(const Symbols& symbols, const Borrowing& borrowed)
     return score;
 }
 
-Scores score_readings(std::string_view text, Decrypted& all, const Weighed& weighed, bool every_shift)
+Scores score_readings(std::string_view text, std::span<const Cipher> ciphers, Decrypted& all,
+                      const Weighed& weighed, bool every_shift)
 {
     Scores out;
     const Borrowing borrowed = borrowing();
@@ -950,6 +957,7 @@ Scores score_readings(std::string_view text, Decrypted& all, const Weighed& weig
     // over the readings weighed, by their priors.
     double shifted_noise = -std::numeric_limits<double>::infinity();
     double priors = 0;
+    std::string decrypted;
     for (std::size_t r = 0; r < all.readings.size(); ++r) {
         Reading& reading = all.readings[r];
         if (reading.same_as != r ||
@@ -958,9 +966,11 @@ Scores score_readings(std::string_view text, Decrypted& all, const Weighed& weig
         }
         reading.weighed = true;
         reading.scores = out.of.size();
-        read_symbols(all.texts[r], symbols);
+        decrypted.clear();
+        decrypt_with(ciphers[reading.cipher], all.places[reading.cipher], reading.shift, text, decrypted);
+        read_symbols(decrypted, symbols);
         const Each<double> score = scores_of(symbols, borrowed);
-        shifted_noise = log_sum(shifted_noise, std::log(reading.prior) + noise.of(all.texts[r], symbols));
+        shifted_noise = log_sum(shifted_noise, std::log(reading.prior) + noise.of(decrypted, symbols));
         priors += reading.prior;
         for (std::size_t l = 0; l < weighed.languages.size(); ++l) {
             out.of.push_back(score[weighed.slot[l]] + accents_score(*weighed.languages[l], symbols) - scale);
@@ -1138,9 +1148,10 @@ Ranking rank(std::string_view sample, std::span<const Cipher> ciphers, Languages
     const Moved moved(ciphers);
     out.moved = moved.count(sample);
     out.letters = ciphers.empty() ? 0 : Moved(ciphers.first(1)).count(sample);
-    const std::string_view text = sample.substr(0, moved.prefix(sample, sample_letters));
+    const std::string_view text =
+        sample.substr(0, std::min(moved.prefix(sample, sample_letters), scored_bytes));
     Decrypted all = decrypt_all(text, ciphers);
-    Scores scored = score_readings(text, all, weighed, every_shift);
+    Scores scored = score_readings(text, ciphers, all, weighed, every_shift);
     if (out.moved == 0) { // every reading is the text as it is: nothing to tell them, or it, apart
         std::fill(scored.of.begin(), scored.of.end(), 0.0);
         scored.none = 0;

@@ -39,9 +39,14 @@ std::span<const Cipher> every_cipher();
 // How much of a text the guess looks at: enough characters that some
 // alphabet moves to be sure, and a bound on the bytes, for text with few
 // of them. A sample is read in whole blocks; all readings are scored on
-// the same bytes: those up to its sample_letters-th such character.
+// the same bytes: those up to its sample_letters-th such character, or
+// its first scored_bytes.
 constexpr std::size_t sample_letters = std::size_t{4} << 10;
 constexpr std::size_t sample_bytes = std::size_t{1} << 20;
+// And a bound on the bytes scored, the same for every reading: a text
+// whose moved characters are few is judged on its start, in time and
+// memory that stay small.
+constexpr std::size_t scored_bytes = std::size_t{64} << 10;
 
 // Which characters the alphabets tried move: a byte of ASCII, or a
 // character beyond it, by code point.

@@ -404,6 +404,12 @@ CASES = [
     Case("guess answers once its sample is read", rot(SAMPLE_TEXT, 7), SAMPLE_TEXT, args=("-g",), ways=("lines",)),
     Case("guess passes what no shift moves at once", b"1234\n", b"1234\n", args=("-g",) + LETTERS,
          ways=("lines",)),
+    Case("guess decides within a MiB of the first letter", rot(b"Hello", 3) + b"\n" * (2 * MiB),
+         b"Hello" + b"\n" * (2 * MiB), args=("-g",) + LETTERS, ways=("lines",)),
+    # A run of digits is read once, however long: two MiB of them, after a
+    # word, read in no language, decided before the input ends.
+    Case("guess a word and two MiB of digits", rot(b"Hello ", 3) + b"1" * (2 * MiB), rot(b"Hello ", 3) + b"1" * (2 * MiB),
+         3, NO_READING, args=("-g",) + LETTERS, ways=("lines",)),
     # Every alphabet that the guess knows, found by itself.
     Case("guess finds ROT47 by itself", turn(ROT47_PLAIN, 47, GRAPH), ROT47_PLAIN.encode(), args=("-g",)),
     Case("rank a ROT47 text: the alphabet on each line", turn(ROT47_PLAIN, 47, GRAPH),
