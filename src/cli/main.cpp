@@ -21,7 +21,6 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
-#include <numeric>
 #include <span>
 #include <string>
 #include <string_view>
@@ -282,17 +281,17 @@ int guess_one(console::Input& in, bool rank_only, const std::string& label, std:
         }
         return EXIT_SUCCESS;
     }
-    if (ranking.unread()) {
-        console::report(label + "no reading: the text reads in no language under any shift (no language " +
-                        percent(ranking.none) + "); written as it is");
+    if (!ranking.read()) { // written as it is; a text with letters is said to read in no language
+        if (ranking.unread()) {
+            console::report(label +
+                            "no reading: the text reads in no language under any shift (no language " +
+                            percent(ranking.none) + "); written as it is");
+        }
         write_text(sample);
-        shift_stream(block, 0, read, console::write_output);
-        return no_reading_status;
-    }
-    if (!ranking.read()) { // no letters, and nothing that reads
-        write_text(sample);
-        shift_stream(block, 0, read, console::write_output);
-        return EXIT_SUCCESS;
+        while (const std::size_t n = in.read(block.data(), block.size())) {
+            console::write_output(block.data(), n);
+        }
+        return ranking.unread() ? no_reading_status : EXIT_SUCCESS;
     }
     if (ranking.moved != 0) { // else no shift changes a byte
         warn_if_unsure(ranking, alphabet, label);
