@@ -71,6 +71,15 @@ bool is_graph(unsigned char b)
     return b > ' ' && b < 0x7F;
 }
 
+// Whether the byte at i is white space after white space: how far words
+// are spaced apart, or lines, says nothing of their language, so a run of
+// white space weighs as its first byte, in every reading and in none.
+bool spaces_on(std::string_view text, std::size_t i)
+{
+    const auto space = [](char b) { return b == ' ' || b == '\t' || b == '\n' || b == '\r'; };
+    return i != 0 && space(text[i]) && space(text[i - 1]);
+}
+
 // The chance of each byte between words, in text in a language, by kind
 // of byte: a space is common, a brace rare.
 constexpr std::array<double, 13> between_chances = {
@@ -358,7 +367,7 @@ void read_symbols(std::string_view text, Symbols& out)
             ++i;
         } else if (const std::size_t n = read_leet(text, i, out); n != 0) {
             i += n - 1;
-        } else {
+        } else if (!spaces_on(text, i)) {
             out.plain.between_words(b, letter_at(text, i + 1));
             out.leet.between_words(b, letter_at(text, i + 1));
         }
@@ -695,8 +704,8 @@ Counts count(std::string_view text, bool each = false)
     Counts out;
     std::size_t letters = 0;
     std::array<std::uint32_t, encodings.size()> in{};
-    for (const char x : text) {
-        const auto b = static_cast<unsigned char>(x);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
         if (is_graph(b)) {
             out.graph += 1;
             if (each) {
@@ -705,7 +714,7 @@ Counts count(std::string_view text, bool each = false)
             for (std::size_t e = 0; e < encodings.size(); ++e) {
                 in[e] += static_cast<unsigned>(encodings_of[b]) >> e & 1U;
             }
-        } else {
+        } else if (!spaces_on(text, i)) {
             out.others += between[b] + not_printable;
         }
         // As far as the readings look, as they do.
@@ -830,9 +839,12 @@ double rough_score(std::string_view text)
     double score = 0;
     unsigned char prev = 0; // the byte before, between words; 0 after a letter
     bool after_letter = false;
-    for (const char x : text) {
-        const auto b = static_cast<unsigned char>(x);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
         const bool a_letter = letter_index(b) < 26;
+        if (spaces_on(text, i)) {
+            continue;
+        }
         if (a_letter) {
             cases.add(b < 'a', !after_letter);
             score += letter;

@@ -33,6 +33,9 @@ spot:
   eintr-read, eintr-write
            from a file, the first read of standard input or the first
            write of standard output interrupted (EINTR), with strace
+  stopped  from a file into a pipe that is not read until a write blocks;
+           then a little is read and the program stopped and continued,
+           so that the blocked write returns short
   lowmem-file, lowmem-pipe
            from a file or a pipe, in 64 MiB of address space (ulimit -v)
 Only a native build without sanitizers runs the lowmem ways (run.py
@@ -46,7 +49,7 @@ from dataclasses import dataclass, field
 MiB = 1 << 20
 DEFAULT = ("file", "pipe")
 UNIX_WAYS = {"tty", "tty-eof", "tty-both", "no-in", "dir", "eio", "fsize", "head-nosig", "nofile", "eintr-read",
-             "eintr-write"}
+             "eintr-write", "stopped"}
 FSIZE = 4096
 OPEN_FILES = 32
 
@@ -118,6 +121,7 @@ TEXT = b"Hello, World!\r\n\tThe quick brown fox\x00jumps over the lazy dog.\n\xe
 UNICODE_NAME = "\u0444\u0430\u0439\u043b-\u65e5\u672c-donn\u00e9es.txt"  # файл-日本-données.txt
 CANNOT_WRITE = b"cannot write standard output: "
 LONG_TEXT = b"It was the best of times, it was the worst of times; it was the age of wisdom.\n" * 3000
+NUMBERED = b"".join(b"line %d\n" % n for n in range(1, 100001))  # 1.1 MB
 BAD_SHIFT_ARG = b"': expected a whole number, such as 3 or -3"
 # 4,096 printable characters (the letters, and what ROT47 turns): the
 # bytes that decide a guess.
@@ -350,6 +354,9 @@ CASES = [
     Case("rank escapes every control byte and DEL, and shows 60 bytes", bytes(range(32)) + b"\x7f" + b"0123456789" * 9,
          b"".join(b"%2d    1.92%%  en  " % n + PREVIEW + b"\n" for n in range(26)), args=("-g", "--rank") + LETTERS),
     # When unsure, the best guess still comes out, with a line on stderr.
+    Case("a short write is followed by the rest, once", NUMBERED, rot(NUMBERED, 3), args=("3",), ways=("stopped",)),
+    Case("a short write while guessing", rot(LONG_TEXT + NUMBERED, 5), LONG_TEXT + NUMBERED, args=("-g",),
+         ways=("stopped",)),
     Case("guess an ambiguous word: the output, and a warning", b"DAWN\n", b"HEAR\n",
          stderr=b"caesar: uncertain guess: shift 22 (46.97%, en) or 9 (13.25%, en), no language 20.37%; "
                 b"'caesar --guess --rank' shows every shift\n", args=("-g",)),

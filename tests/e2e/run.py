@@ -24,6 +24,7 @@ import sys
 import tempfile
 import termios
 import threading
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cases import CASES, FSIZE, OPEN_FILES, UNIX_WAYS  # noqa: E402
@@ -102,6 +103,38 @@ def interrupted(command, case, way, scratch, kw):
     return p.stdout, p.stderr, p.returncode
 
 
+def blocked_writing(pid):
+    """Waits until the process sleeps in a write to a full pipe."""
+    deadline = time.monotonic() + HANG
+    while time.monotonic() < deadline:
+        with open(f"/proc/{pid}/wchan") as f:
+            if f.read().endswith("pipe_write"):
+                return
+        time.sleep(0.01)
+    raise subprocess.TimeoutExpired("pipe_write", HANG)
+
+
+def stopped(command, path, kw):
+    """Runs the program from a file into a pipe that nobody reads until its
+    write blocks; then reads a little, so that the blocked write has
+    written part of its bytes, and stops and continues the program: that
+    write returns short, and the rest must follow, once."""
+    with open(path, "rb") as stdin:
+        p = subprocess.Popen(command, stdin=stdin, stdout=subprocess.PIPE, stderr=subprocess.PIPE, bufsize=0, **kw)
+    try:
+        blocked_writing(p.pid)
+        early = os.read(p.stdout.fileno(), 4096)
+        time.sleep(0.1)  # the write wakes, takes the room made, and blocks again
+        blocked_writing(p.pid)
+        os.kill(p.pid, signal.SIGSTOP)
+        time.sleep(0.05)
+        os.kill(p.pid, signal.SIGCONT)
+        out, err = collect(p)
+    finally:
+        p.kill()
+    return early + out, err, p.returncode
+
+
 def make_files(case, folder):
     os.makedirs(folder)
     for name, data in case.files.items():
@@ -134,7 +167,8 @@ def run(command, case, way, scratch, folder, preexec=None):
     command = command + list(case.args)
     kw = {"cwd": folder, "env": ENV}
     path = os.path.join(scratch, "input")
-    if way in ("then-cat", "file", "offset", "full", "no-out", "fsize", "nofile", "eintr-read", "eintr-write"):
+    if way in ("then-cat", "file", "offset", "full", "no-out", "fsize", "nofile", "eintr-read", "eintr-write",
+               "stopped"):
         with open(path, "wb") as f:
             f.write((PREFIX if way == "offset" else b"") + case.stdin)
 
@@ -147,6 +181,9 @@ def run(command, case, way, scratch, folder, preexec=None):
 
     if way in ("eintr-read", "eintr-write"):
         return interrupted(command, case, way, scratch, kw)
+
+    if way == "stopped":
+        return stopped(command, path, kw)
 
     if way in ("file", "offset", "full", "no-out", "fsize", "nofile"):
         out_path = os.path.join(scratch, "output")

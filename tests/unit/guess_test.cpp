@@ -284,6 +284,29 @@ TEST(Rank, ScoresTheSameBytesInEveryReading)
     EXPECT_EQ(alone.shifts.front().shift, 47);
 }
 
+// How far words are spaced apart is no evidence: a run of spaces, tabs
+// or line ends weighs as one of them, in every reading and in none.
+TEST(Rank, SpacingWeighsAsOneSpace)
+{
+    const std::array<std::pair<std::string_view, std::string_view>, 3> same = {{
+        {"DAWN DUSK", "DAWN  DUSK"},
+        {"DAWN DUSK", "DAWN \t\t DUSK"},
+        {"Wkh hqg.\nDqg wkhq\n", "Wkh hqg.\n \t\n\nDqg wkhq\n  \n"},
+    }};
+    for (const auto& [one, spaced] : same) {
+        const caesar::Ranking a = rank(one, every);
+        const caesar::Ranking b = rank(spaced, every);
+        ASSERT_EQ(a.shifts.size(), b.shifts.size()) << spaced;
+        EXPECT_EQ(a.cipher, b.cipher) << spaced;
+        EXPECT_EQ(a.none, b.none) << spaced;
+        for (std::size_t i = 0; i < a.shifts.size(); ++i) {
+            EXPECT_EQ(a.shifts[i].shift, b.shifts[i].shift) << spaced;
+            EXPECT_EQ(a.shifts[i].chance, b.shifts[i].chance) << spaced;
+            EXPECT_EQ(a.shifts[i].language, b.shifts[i].language) << spaced;
+        }
+    }
+}
+
 // The tables and the code that reads them agree: each language's tag is
 // its slot, and words that its list holds are found there, by the hash
 // that the script that makes the tables uses.
