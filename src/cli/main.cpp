@@ -268,7 +268,7 @@ int guess_one(console::Input& in, bool rank_only, const std::string& label, std:
     const auto read = [&in](char* buf, std::size_t size) { return in.read(buf, size); };
     read_sample(block, sample, read, pass, moved);
     keep_head(sample.data(), sample.size());
-    const Ranking ranking = rank(sample, ciphers, languages, rank_only);
+    const Ranking ranking = rank(sample, ciphers, languages);
     const Cipher& cipher = ciphers[ranking.cipher];
     // The person knows the alphabet they gave; the letters need no name.
     const std::string_view alphabet = ciphers.size() > 1 ? cipher.name : std::string_view();

@@ -209,7 +209,7 @@ private:
     static constexpr double upper_after_capital = -1.2039728043259361;  // ln 0.3: WORD, not Word
     static constexpr double lower_after_capital = -0.35667494393873245; // ln 0.7
     static constexpr double kept = -0.01005033585350145;                // ln 0.99
-    static constexpr double flip = -4.605170185988091;                  // ln 0.01
+    static constexpr double flip = -2.5257286443082556;                 // ln 0.08
     double normal_ = 0;
     double caps_ = 0;
     double any_ = 0;
@@ -218,17 +218,28 @@ private:
 };
 
 // ln of the chance of the byte b between words, after prev (0 at a word's
-// end): a run of one symbol (----, ****) or of digits goes on cheaply.
-double between_cost(unsigned char b, unsigned char prev)
+// end), which came right after a letter if attached: a run of one symbol
+// (----, ****) or of digits goes on cheaply; a mark that closes a word
+// (. , ; : ! ? )) seldom follows white space, one that opens a word (( [
+// {) seldom comes before it, and one that joins words (a/b, snake_case,
+// a+b) seldom ends one.
+double between_cost(unsigned char b, unsigned char prev, bool attached)
 {
     constexpr double repeat = -1.2;   // ln 0.3
     constexpr double other = -0.36;   // ln 0.7
     constexpr double next_digit = -3; // a digit after a digit: ln(0.5 / 10)
+    constexpr double detached = -3;   // ln 0.05: a mark after white space ( .profile, 3 , 4)
     if (prev != 0 && b == prev) {
         return repeat;
     }
     const bool digits = b >= '0' && b <= '9' && prev >= '0' && prev <= '9';
-    return (prev == 0 ? 0 : other) + (digits ? next_digit : between_words()[b]);
+    const bool closes = std::string_view(".,;:!?)").find(static_cast<char>(b)) != std::string_view::npos;
+    const auto space = [](unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    const bool opened = prev == '(' || prev == '[' || prev == '{';
+    const bool joined = attached && std::string_view("/_@*+=#&<>~^|\\").find(static_cast<char>(prev)) !=
+                                        std::string_view::npos;
+    return (prev == 0 ? 0 : other) + (digits ? next_digit : between_words()[b]) +
+           ((closes && space(prev)) || ((opened || joined) && space(b)) ? detached : 0);
 }
 
 // The bytes that join words as often as they part them: don't, e-mail,
@@ -238,7 +249,7 @@ bool joins(unsigned char b)
     return std::string_view(" \t\n\r-'._/:@,&(){}[]0123456789").find(static_cast<char>(b)) !=
            std::string_view::npos;
 }
-constexpr double inside_word = -3; // ln 0.05: any other byte alone between two letters
+constexpr double inside_word = -4.6; // ln 0.01: any other byte alone between two letters
 
 // One way of reading a text's symbols: 0 for a run of non-letters, 1 to
 // 26 for a letter of either case, accent_symbol for a letter outside ASCII
@@ -250,6 +261,7 @@ struct Stream {
     double between = 0;
     Cases cases;
     unsigned char prev = 0; // the byte before, between words; 0 after a letter
+    bool attached = false;  // prev came right after a letter
 
     void start()
     {
@@ -257,6 +269,7 @@ struct Stream {
         between = 0;
         cases = {};
         prev = 0;
+        attached = false;
     }
     void letter(unsigned char b)
     {
@@ -276,7 +289,8 @@ struct Stream {
     {
         const double inside = s.back() != 0 && letter_next && !joins(b) ? inside_word : 0;
         add_boundary(s);
-        between += between_cost(b, prev) + inside;
+        between += between_cost(b, prev, attached) + inside;
+        attached = prev == 0;
         prev = b;
     }
     void finish()
@@ -838,6 +852,7 @@ double rough_score(std::string_view text)
     Cases cases;
     double score = 0;
     unsigned char prev = 0; // the byte before, between words; 0 after a letter
+    bool attached = false;  // prev came right after a letter
     bool after_letter = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto b = static_cast<unsigned char>(text[i]);
@@ -847,17 +862,18 @@ double rough_score(std::string_view text)
         }
         if (a_letter) {
             cases.add(b < 'a', !after_letter);
-            score += letter;
+            score += letter + (attached && !joins(prev) ? inside_word : 0);
         } else {
-            score += between_cost(b, prev);
+            score += between_cost(b, prev, attached);
         }
+        attached = !a_letter && prev == 0;
         prev = a_letter ? 0 : b;
         after_letter = a_letter;
     }
     return score + cases.cost();
 }
-// Readings of the alphabets after the first that fall this far below the
-// best rough look are not weighed further.
+// Readings of the alphabets after the first whose rough look, with their
+// prior, falls this far below the best are not weighed further.
 constexpr double rough_margin = 6;
 
 std::uint64_t text_hash(std::string_view text)
@@ -924,7 +940,8 @@ Decrypted decrypt_all(std::string_view text, std::span<const Cipher> ciphers)
             // The first alphabet's readings are all weighed, and look alike
             // to a rough look when they are the letters': one look is enough.
             const bool look = first && (c != 0 || shift == 0);
-            out.rough.push_back(look ? rough_score(d) : -std::numeric_limits<double>::infinity());
+            out.rough.push_back(look ? rough_score(d) + std::log(out.readings.back().prior)
+                                     : -std::numeric_limits<double>::infinity());
         }
         earlier = out.readings.size();
     }
@@ -956,7 +973,7 @@ Each<double> scores_of(const Symbols& symbols, const Borrowing& borrowed)
 }
 
 Scores score_readings(std::string_view text, std::span<const Cipher> ciphers, Decrypted& all,
-                      const Weighed& weighed, bool every_shift)
+                      const Weighed& weighed)
 {
     Scores out;
     const Borrowing borrowed = borrowing();
@@ -972,8 +989,7 @@ Scores score_readings(std::string_view text, std::span<const Cipher> ciphers, De
     std::string decrypted;
     for (std::size_t r = 0; r < all.readings.size(); ++r) {
         Reading& reading = all.readings[r];
-        if (reading.same_as != r ||
-            (!every_shift && reading.cipher != 0 && all.rough[r] < best_rough - rough_margin)) {
+        if (reading.same_as != r || (reading.cipher != 0 && all.rough[r] < best_rough - rough_margin)) {
             continue;
         }
         reading.weighed = true;
@@ -1153,7 +1169,7 @@ void decrypt(const Cipher& cipher, int shift, std::string_view text, std::string
     decrypt_with(cipher, places(cipher), shift, text, out);
 }
 
-Ranking rank(std::string_view sample, std::span<const Cipher> ciphers, Languages languages, bool every_shift)
+Ranking rank(std::string_view sample, std::span<const Cipher> ciphers, Languages languages)
 {
     const Weighed weighed(languages.first(std::min(languages.size(), most_languages)));
     Ranking out;
@@ -1163,7 +1179,7 @@ Ranking rank(std::string_view sample, std::span<const Cipher> ciphers, Languages
     const std::string_view text =
         sample.substr(0, std::min(moved.prefix(sample, sample_letters), scored_bytes));
     Decrypted all = decrypt_all(text, ciphers);
-    Scores scored = score_readings(text, ciphers, all, weighed, every_shift);
+    Scores scored = score_readings(text, ciphers, all, weighed);
     if (out.moved == 0) { // every reading is the text as it is: nothing to tell them, or it, apart
         std::fill(scored.of.begin(), scored.of.end(), 0.0);
         scored.none = 0;

@@ -137,10 +137,10 @@ struct Ranking {
 };
 
 // Ranks the readings of sample under the alphabets ciphers. Every shift of
-// every alphabet is weighed when every_shift is set (the chances shown by
-// a ranking); else those that a first, rough look finds hopeless are not.
-Ranking rank(std::string_view sample, std::span<const Cipher> ciphers, Languages languages = model::all,
-             bool every_shift = true);
+// the first alphabet is weighed; of the others, those that a first, rough
+// look finds hopeless are not, and have no chance. --guess and its
+// ranking weigh the same, so they agree.
+Ranking rank(std::string_view sample, std::span<const Cipher> ciphers, Languages languages = model::all);
 
 // The 26 shifts of the letters alone, best first.
 std::array<Candidate, 26> rank_shifts(std::string_view sample, Languages languages = model::all);

@@ -358,7 +358,7 @@ CASES = [
     Case("a short write while guessing", rot(LONG_TEXT + NUMBERED, 5), LONG_TEXT + NUMBERED, args=("-g",),
          ways=("stopped",)),
     Case("guess an ambiguous word: the output, and a warning", b"DAWN\n", b"HEAR\n",
-         stderr=b"caesar: uncertain guess: shift 22 (46.97%, en) or 9 (13.25%, en), no language 20.37%; "
+         stderr=b"caesar: uncertain guess: shift 22 (46.85%, en) or 9 (13.22%, en), no language 20.59%; "
                 b"'caesar --guess --rank' shows every shift\n", args=("-g",)),
     # The command line, where a fault could slip by.
     Case("a shift of -9 is a shift, never an option", b"abc", b"rst", args=("-9",)),
@@ -386,7 +386,7 @@ CASES = [
     Case("a SET that is no run beside one that is", b"0aei", b"1eio", args=("-a", "aeiou", "-a", "0-9", "1")),
     # The guess, where a fault could slip by.
     Case("guess a word between 80% and 90%: a warning", rot(b"acquit\n", 3), b"acquit\n",
-         stderr=b"caesar: uncertain guess: shift 3 (85.30%, en) or 11 (3.55%, es), no language 10.39%; "
+         stderr=b"caesar: uncertain guess: shift 3 (85.35%, en) or 11 (3.55%, es), no language 10.47%; "
                 b"'caesar --guess --rank' shows every shift\n", args=("-g",)),
     Case("guess a German word with a letter beyond ASCII, sure of it", rot("sch\u00f6n".encode(), 5),
          "sch\u00f6n".encode(), args=("-g",)),
@@ -394,7 +394,7 @@ CASES = [
          args=("-g", "--rank"), prefix=True, lines=26),
     Case("rank the digits of nothing: each shift of ten alike", b"",
          b"".join(b"%2d    5.00%%  en  \n" % n for n in range(10)), args=("-g", "--rank", "-a", "0-9")),
-    Case("of languages alike, the first named", b"123", b" 0    1.57%  fr  123\n", args=("-g", "--rank", "-l", "fr,de"),
+    Case("of languages alike, the first named", b"123", b" 0    1.46%  fr  123\n", args=("-g", "--rank", "-l", "fr,de"),
          prefix=True),
     Case("rank two letters over and over: no shift claimed", b"qz" * 40, b" 0    0.00%  ",
          args=("-g", "--rank", "-a", "qz"), prefix=True, lines=2),
