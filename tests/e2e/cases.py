@@ -431,6 +431,10 @@ CASES = [
     Case("guess several files: 3 if a text had no reading", b"", NOISE + b"Hello\n", 3,
          b"caesar: 'a': " + NO_READING[len(b"caesar: "):], args=("-g", "a", "b"),
          files={"a": NOISE, "b": rot(b"Hello\n", 4)}),
+    Case("guess several files: an unsure one named", b"", b"HEAR\nHello, World!\n",
+         stderr=b"caesar: 'a': uncertain guess: shift 22 (46.85%, en) or 9 (13.22%, en), no language 20.59%; "
+                b"'caesar --guess --rank' shows every shift\n",
+         args=("-g", "a", "b"), files={"a": b"DAWN\n", "b": rot(b"Hello, World!\n", 3)}),
     Case("guess several files: 1 if an input failed, whatever else", b"", NOISE, 1,
          b"caesar: 'a': " + NO_READING[len(b"caesar: "):] + b"caesar: cannot read 'missing': No such file or directory\n",
          args=("-g", "a", "missing"), files={"a": NOISE}),
