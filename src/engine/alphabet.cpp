@@ -1,5 +1,6 @@
 #include "alphabet.hpp"
 
+#include "cha.hpp"
 #include "utf8.hpp"
 
 #include <algorithm>
@@ -204,6 +205,41 @@ Rotor::Rotor(std::span<const Alphabet> alphabets, std::span<const int> rotations
     }
 }
 
+namespace {
+
+// Turns bytes by up to N runs at once, each branch-free on 8-bit values,
+// as the letters' own shift is: one pass over the bytes however many runs
+// there are (the letters and the digits are three). The runs are
+// disjoint, so at most one of them moves a byte.
+template <std::size_t N, typename Run>
+CAESAR_WIDE_VECTORS void turn_runs(std::span<char> bytes, std::span<const Run> runs) noexcept
+{
+    std::array<unsigned char, N> first{};
+    std::array<unsigned char, N> size{}; // 0: no run, which moves nothing
+    std::array<unsigned char, N> wrap{}; // index + r >= size
+    std::array<unsigned char, N> forward{};
+    std::array<unsigned char, N> back{};
+    for (std::size_t i = 0; i < runs.size() && i < N; ++i) {
+        first[i] = runs[i].first;
+        size[i] = runs[i].size;
+        wrap[i] = static_cast<unsigned char>(runs[i].size - runs[i].rotation);
+        forward[i] = runs[i].rotation;
+        back[i] = static_cast<unsigned char>(runs[i].rotation - runs[i].size);
+    }
+    for (char& x : bytes) {
+        const auto c = static_cast<unsigned char>(x);
+        unsigned char step = 0;
+        for (std::size_t i = 0; i < N; ++i) {
+            const auto index = static_cast<unsigned char>(c - first[i]);
+            const auto moved = index >= wrap[i] ? back[i] : forward[i];
+            step = static_cast<unsigned char>(step | (index < size[i] ? moved : 0));
+        }
+        x = static_cast<char>(c + step);
+    }
+}
+
+} // namespace
+
 void Rotor::apply_ascii(std::span<char> bytes) const noexcept
 {
     if (runs_.empty()) {
@@ -211,21 +247,13 @@ void Rotor::apply_ascii(std::span<char> bytes) const noexcept
                        [this](char x) { return static_cast<char>(ascii_[static_cast<unsigned char>(x)]); });
         return;
     }
-    // One pass per run, each branch-free on 8-bit values, as the letters'
-    // own shift is; the runs are disjoint, so no pass undoes another.
-    for (const Run& run : runs_) {
-        const unsigned char first = run.first;
-        const unsigned char size = run.size;
-        const unsigned char r = run.rotation;
-        const auto wrap = static_cast<unsigned char>(size - r); // index + r >= size
-        const auto forward = r;
-        const auto back = static_cast<unsigned char>(r - size);
-        for (char& x : bytes) {
-            const auto c = static_cast<unsigned char>(x);
-            const auto index = static_cast<unsigned char>(c - first);
-            const auto step = index >= wrap ? back : forward;
-            x = static_cast<char>(index < size ? static_cast<unsigned char>(c + step) : c);
-        }
+    const std::span<const Run> runs(runs_);
+    if (runs.size() == 1) {
+        turn_runs<1>(bytes, runs);
+        return;
+    }
+    for (std::size_t i = 0; i < runs.size(); i += 3) {
+        turn_runs<3>(bytes, runs.subspan(i, std::min<std::size_t>(3, runs.size() - i)));
     }
 }
 

@@ -165,7 +165,7 @@ TEST(Shift, AsciiAlphabetsWorkInPlace)
         every[b] = static_cast<char>(b);
     }
     const std::vector<std::vector<std::string_view>> cases = {
-        {"[:graph:]"}, {"a-z", "A-Z", "0-9"}, {"zyx", "aeiou"}};
+        {"[:graph:]"}, {"a-z", "A-Z", "0-9"}, {"a-e", "f-j", "k-o", "p-t", "u-z"}, {"zyx", "aeiou"}};
     for (const auto& sets : cases) {
         std::vector<Alphabet> alphabets;
         std::vector<int> rotations;
