@@ -848,7 +848,7 @@ void decrypt_with(const Cipher& cipher, const Places& at, int shift, std::string
 // fall far below those that make letters of symbols.
 double rough_score(std::string_view text)
 {
-    constexpr double letter = -3.4812400893356918; // ln(0.8 / 26)
+    constexpr double letter = -2.4849066497880004; // ln(1 / 12): a letter as a word's, roughly
     Cases cases;
     double score = 0;
     unsigned char prev = 0; // the byte before, between words; 0 after a letter

@@ -358,7 +358,7 @@ CASES = [
     Case("a short write while guessing", rot(LONG_TEXT + NUMBERED, 5), LONG_TEXT + NUMBERED, args=("-g",),
          ways=("stopped",)),
     Case("guess an ambiguous word: the output, and a warning", b"DAWN\n", b"HEAR\n",
-         stderr=b"caesar: uncertain guess: shift 22 (46.85%, en) or 9 (13.22%, en), no language 20.59%; "
+         stderr=b"caesar: uncertain guess: shift 22 (46.84%, en) or 9 (13.22%, en), no language 20.60%; "
                 b"'caesar --guess --rank' shows every shift\n", args=("-g",)),
     # The command line, where a fault could slip by.
     Case("a shift of -9 is a shift, never an option", b"abc", b"rst", args=("-9",)),
@@ -394,7 +394,7 @@ CASES = [
          args=("-g", "--rank"), prefix=True, lines=26),
     Case("rank the digits of nothing: each shift of ten alike", b"",
          b"".join(b"%2d    5.00%%  en  \n" % n for n in range(10)), args=("-g", "--rank", "-a", "0-9")),
-    Case("of languages alike, the first named", b"123", b" 0    1.46%  fr  123\n", args=("-g", "--rank", "-l", "fr,de"),
+    Case("of languages alike, the first named", b"123", b" 0    1.56%  fr  123\n", args=("-g", "--rank", "-l", "fr,de"),
          prefix=True),
     Case("rank two letters over and over: no shift claimed", b"qz" * 40, b" 0    0.00%  ",
          args=("-g", "--rank", "-a", "qz"), prefix=True, lines=2),
@@ -432,7 +432,7 @@ CASES = [
          b"caesar: 'a': " + NO_READING[len(b"caesar: "):], args=("-g", "a", "b"),
          files={"a": NOISE, "b": rot(b"Hello\n", 4)}),
     Case("guess several files: an unsure one named", b"", b"HEAR\nHello, World!\n",
-         stderr=b"caesar: 'a': uncertain guess: shift 22 (46.85%, en) or 9 (13.22%, en), no language 20.59%; "
+         stderr=b"caesar: 'a': uncertain guess: shift 22 (46.84%, en) or 9 (13.22%, en), no language 20.60%; "
                 b"'caesar --guess --rank' shows every shift\n",
          args=("-g", "a", "b"), files={"a": b"DAWN\n", "b": rot(b"Hello, World!\n", 3)}),
     Case("guess several files: 1 if an input failed, whatever else", b"", NOISE, 1,
