@@ -4,7 +4,7 @@
 
 namespace caesar {
 
-CAESAR_WIDE_VECTORS void shift_word(std::span<char> word, int r) noexcept
+void shift_word(std::span<char> word, int r) noexcept
 {
     const auto by = static_cast<unsigned char>(r);
     std::transform(word.begin(), word.end(), word.begin(),

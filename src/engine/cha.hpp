@@ -44,8 +44,8 @@ constexpr char cha(char x, int n) noexcept
     return static_cast<char>(rotate(static_cast<unsigned char>(x), static_cast<unsigned char>(rotation(n))));
 }
 
-// Where the processor has wider vectors than every x86-64 has, the loops
-// that shift bytes use them, chosen when the program starts (on Linux).
+// Where the processor has wider vectors than every x86-64 has, a loop that
+// shifts bytes may use them, chosen when the program starts (on Linux).
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__ELF__)
 #define CAESAR_WIDE_VECTORS [[gnu::target_clones("avx2", "default")]]
 #else

@@ -174,12 +174,15 @@ void add_boundary(std::vector<std::uint8_t>& s)
 // capitals alone, and a few in either case at random.
 class Cases {
 public:
-    // Takes a letter, and whether it starts a word.
-    void add(bool upper, bool starts)
+    // Takes a letter, whether it starts a word, and whether that word
+    // starts a sentence: comes after a full stop and a space.
+    void add(bool upper, bool starts, bool sentence = false)
     {
         caps_ += upper ? upper_in_caps : lower_in_caps;
         any_ += any_case;
-        if (starts) {
+        if (starts && sentence) {
+            normal_ += upper ? sentence_upper : sentence_lower;
+        } else if (starts) {
             normal_ += upper ? word_upper : word_lower;
         } else if (first_ && upper_) {
             normal_ += upper ? upper_after_capital : lower_after_capital;
@@ -203,9 +206,11 @@ private:
     static constexpr double in_any_case = 0.05;                 // that its letters' cases are random: sArCaSm
     static constexpr double any_case = -0.6931471805599453;     // ln 0.5
     static constexpr double lower_in_caps = -4.605170185988091; // ln 0.01
-    static constexpr double upper_in_caps = -0.01005033585350145; // ln 0.99
-    static constexpr double word_upper = -1.8971199848858813;     // ln 0.15: a word starts with a capital
-    static constexpr double word_lower = -0.16251892949777494;    // ln 0.85
+    static constexpr double upper_in_caps = -0.01005033585350145;  // ln 0.99
+    static constexpr double word_upper = -1.8971199848858813;      // ln 0.15: a word starts with a capital
+    static constexpr double word_lower = -0.16251892949777494;     // ln 0.85
+    static constexpr double sentence_upper = -0.35667494393873245; // ln 0.7: e.g. and etc. are not ends
+    static constexpr double sentence_lower = -1.2039728043259361;  // ln 0.3
     static constexpr double upper_after_capital = -1.2039728043259361;  // ln 0.3: WORD, not Word
     static constexpr double lower_after_capital = -0.35667494393873245; // ln 0.7
     static constexpr double kept = -0.01005033585350145;                // ln 0.99
@@ -262,6 +267,7 @@ struct Stream {
     Cases cases;
     unsigned char prev = 0; // the byte before, between words; 0 after a letter
     bool attached = false;  // prev came right after a letter
+    bool sentence = false;  // a sentence has ended since the last letter
 
     void start()
     {
@@ -270,18 +276,21 @@ struct Stream {
         cases = {};
         prev = 0;
         attached = false;
+        sentence = false;
     }
     void letter(unsigned char b)
     {
-        cases.add(b < 'a', s.back() == 0);
+        cases.add(b < 'a', s.back() == 0, sentence);
         s.push_back(static_cast<std::uint8_t>(letter_index(b) + 1));
         prev = 0;
+        sentence = false;
     }
     // A letter that no case is told of: outside ASCII, or written as a digit.
     void other_letter(std::uint8_t symbol)
     {
         s.push_back(symbol);
         prev = 0;
+        sentence = false;
     }
     // A byte between words, and whether a letter comes next: a symbol alone
     // inside a word is rarer than between words.
@@ -290,6 +299,7 @@ struct Stream {
         const double inside = s.back() != 0 && letter_next && !joins(b) ? inside_word : 0;
         add_boundary(s);
         between += between_cost(b, prev, attached) + inside;
+        sentence = sentence || ((b == ' ' || b == '\n') && (prev == '.' || prev == '!' || prev == '?'));
         attached = prev == 0;
         prev = b;
     }
