@@ -208,7 +208,7 @@ void check_guess(std::string_view text, std::uint32_t seed)
     std::string sample;
     char block[7];
     caesar::read_sample(block, sample, std::ref(read), append, moved, 40, 100);
-    const caesar::Ranking ranking = caesar::rank(sample, ciphers, caesar::model::all, seed % 2 == 0);
+    const caesar::Ranking ranking = caesar::rank(sample, ciphers);
     const caesar::Cipher& cipher = ciphers[ranking.cipher];
     const auto size = static_cast<std::size_t>(cipher.size());
     std::vector<bool> seen(size);
