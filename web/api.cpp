@@ -2,9 +2,11 @@
 // WebAssembly: plain functions over buffers in the module's memory, which
 // the page's script fills and reads. Nothing here throws or touches an
 // operating system.
+#include "alphabet.hpp"
 #include "cha.hpp"
 #include "guess.hpp"
 #include "languages.hpp"
+#include "rank_line.hpp"
 #include "shift_number.hpp"
 
 #include <algorithm>
@@ -16,8 +18,20 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
+
+// The alphabets chosen: none for the letters, as with no -a, when the
+// guess tries every alphabet it knows.
+std::vector<caesar::Alphabet> chosen;
+std::vector<caesar::Cipher> guessed( // what the guess tries; empty if it cannot
+    caesar::every_cipher().begin(), caesar::every_cipher().end());
+std::string problem; // what is wrong with the SETs given, in the command line's words
+
+// The shift under way, a piece at a time, and what the last piece became.
+std::optional<caesar::Rotor> rotor;
+std::string turned;
 
 // The last ranking, for the page to read: per line the shift, the chance,
 // and the language's index in model::all. Only the page reads them.
@@ -26,7 +40,22 @@ struct Line {
     std::int32_t language;
     double chance; // cppcheck-suppress unusedStructMember
 };
-std::array<Line, 26> ranking{};
+std::vector<Line> lines;
+caesar::Ranking ranked;
+std::string sample;  // the text the ranking read
+std::string preview; // one line's decryption of the sample's start
+
+// Whether the alphabets can turn by one shift, as the guess turns them.
+bool one_size(const std::vector<caesar::Alphabet>& sets)
+{
+    return std::all_of(sets.begin(), sets.end(),
+                       [&sets](const caesar::Alphabet& a) { return a.size() == sets.front().size(); });
+}
+
+std::vector<caesar::Alphabet> letters()
+{
+    return caesar::every_cipher().front().sets;
+}
 
 } // namespace
 
@@ -61,25 +90,128 @@ std::int32_t __imported_wasi_snapshot_preview1_fd_seek(std::int32_t, std::int64_
     std::free(p);
 }
 
-// The rotation, 0 to 25, of a shift as typed (a sign and any number of
-// digits), or -1 if it is none.
-[[clang::export_name("caesar_parse_shift")]] int caesar_parse_shift(const char* text, std::size_t size)
+// Chooses the alphabets: SETs as -a takes them, one per line; none for
+// the letters. Returns what is wrong with them, as the command line says
+// it, or an empty text; the alphabets stay as they were if something is.
+[[clang::export_name("caesar_choose")]] const char* caesar_choose(const char* text, std::size_t size)
 {
-    const std::optional<int> r = caesar::parse_shift({text, size});
+    std::vector<caesar::Alphabet> sets;
+    std::string_view rest(text, size);
+    while (!rest.empty()) {
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        const std::string_view set = rest.substr(0, end);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+        caesar::ParsedSet parsed = caesar::parse_set(set);
+        if (!parsed.error.empty()) {
+            problem = "bad alphabet '" + std::string(set) + "': " + parsed.error;
+            return problem.c_str();
+        }
+        sets.push_back(std::move(parsed.chars));
+    }
+    if (const std::string error = caesar::overlap(sets); !error.empty()) {
+        problem = "bad alphabets: " + error;
+        return problem.c_str();
+    }
+    problem.clear();
+    guessed.clear();
+    if (sets.empty()) {
+        guessed.assign(caesar::every_cipher().begin(), caesar::every_cipher().end());
+    } else if (one_size(sets)) {
+        guessed.push_back({"", sets, 1});
+    }
+    chosen = std::move(sets);
+    return problem.c_str();
+}
+
+// The size of the largest alphabet chosen: the shifts that differ.
+[[clang::export_name("caesar_alphabet_size")]] int caesar_alphabet_size()
+{
+    std::size_t size = 0;
+    for (const caesar::Alphabet& a : chosen.empty() ? letters() : chosen) {
+        size = std::max(size, a.size());
+    }
+    return static_cast<int>(size);
+}
+
+// The rotation, 0 to n - 1, of the shift typed in an alphabet of n
+// characters, or -1 if it is no shift.
+[[clang::export_name("caesar_rotation")]] int caesar_rotation(const char* shift, std::size_t size, int n)
+{
+    const std::optional<int> r = caesar::parse_shift({shift, size}, n);
     return r ? *r : -1;
 }
 
-// Moves every ASCII letter of text by the rotation r (0 to 25), in place.
+// Whether the guess can try the alphabets chosen: they turn by one shift
+// only if they are of one size.
+[[clang::export_name("caesar_can_guess")]] int caesar_can_guess()
+{
+    return guessed.empty() ? 0 : 1;
+}
+
+// Starts a shift of the alphabets chosen by the shift typed (a sign and
+// any number of digits), undone if decrypt is set. Returns 0 if the text
+// is no shift.
+[[clang::export_name("caesar_turn_start")]] int caesar_turn_start(const char* shift, std::size_t size,
+                                                                  int decrypt)
+{
+    const std::vector<caesar::Alphabet> sets = chosen.empty() ? letters() : chosen;
+    std::vector<int> rotations;
+    for (const caesar::Alphabet& a : sets) {
+        const int n = static_cast<int>(a.size());
+        const std::optional<int> r = caesar::parse_shift({shift, size}, n);
+        if (!r) {
+            return 0;
+        }
+        rotations.push_back(decrypt != 0 ? (n - *r) % n : *r);
+    }
+    rotor.emplace(sets, rotations);
+    return 1;
+}
+
+// Shifts the next piece of the text; caesar_turned() then points at what
+// it became (a character cut by the piece's end waits for the next), and
+// caesar_turned_size() says how long that is. size 0 ends the text.
+[[clang::export_name("caesar_turn")]] void caesar_turn(const char* text, std::size_t size)
+{
+    turned.clear();
+    if (!rotor) {
+        return;
+    }
+    if (size == 0) {
+        rotor->finish(turned);
+        return;
+    }
+    if (rotor->ascii_only()) {
+        turned.assign(text, size);
+        rotor->apply_ascii(turned);
+        return;
+    }
+    rotor->apply({text, size}, turned);
+}
+
+[[clang::export_name("caesar_turned")]] const char* caesar_turned()
+{
+    return turned.data();
+}
+
+[[clang::export_name("caesar_turned_size")]] std::size_t caesar_turned_size()
+{
+    return turned.size();
+}
+
+// Moves every ASCII letter of text by the rotation r (0 to 25), in place:
+// the letters' own shift, which the benchmark measures.
 [[clang::export_name("caesar_shift")]] void caesar_shift(char* text, std::size_t size, int r)
 {
     caesar::shift_word({text, size}, r);
 }
 
-// Ranks the 26 shifts of the text as caesar --guess --rank does, from the
-// same sample; caesar_ranking() then points at the 26 lines, best first.
-[[clang::export_name("caesar_rank")]] void caesar_rank(const char* text, std::size_t size)
+// Ranks the readings of the text as caesar --guess --rank does, from the
+// same sample, under the alphabets chosen (every one the guess knows, if
+// none was), in every language, or in language i of model::all alone;
+// caesar_ranking() then points at the lines, best first.
+[[clang::export_name("caesar_rank")]] void caesar_rank(const char* text, std::size_t size, int language)
 {
-    std::string sample;
     // Read as the command line reads a file, so that the sample is the same.
     std::string block(caesar::block_size, '\0');
     std::size_t at = 0;
@@ -89,26 +221,74 @@ std::int32_t __imported_wasi_snapshot_preview1_fd_seek(std::int32_t, std::int64_
         at += got;
         return got;
     };
-    caesar::read_sample(
-        block, sample, read, [](const char*, std::size_t) {}, caesar::Moved(caesar::every_cipher().first(1)));
-    const auto ranked = caesar::rank_shifts(sample);
-    for (std::size_t i = 0; i < ranked.size(); ++i) {
-        const auto* const found =
-            std::find(caesar::model::all.begin(), caesar::model::all.end(), ranked[i].language);
-        ranking[i] = {ranked[i].shift, static_cast<std::int32_t>(found - caesar::model::all.begin()),
-                      ranked[i].chance};
+    std::string passed;
+    const auto pass = [&passed](const char* bytes, std::size_t n) {
+        if (passed.size() < 256) {
+            passed.append(bytes, std::min<std::size_t>(n, 256));
+        }
+    };
+    caesar::read_sample(block, sample, read, pass, caesar::Moved(guessed));
+    sample.insert(0, passed); // what no shift moves, for the previews
+    const caesar::Languages languages =
+        language < 0 ? caesar::Languages(caesar::model::all)
+                     : caesar::Languages(caesar::model::all).subspan(static_cast<std::size_t>(language), 1);
+    ranked = caesar::rank(std::string_view(sample).substr(passed.size()), guessed, languages);
+    lines.clear();
+    for (const caesar::Candidate& c : ranked.shifts) {
+        const auto* const found = std::find(caesar::model::all.begin(), caesar::model::all.end(), c.language);
+        lines.push_back({c.shift, static_cast<std::int32_t>(found - caesar::model::all.begin()), c.chance});
     }
+}
+
+[[clang::export_name("caesar_ranking")]] const Line* caesar_ranking()
+{
+    return lines.data();
+}
+
+[[clang::export_name("caesar_ranking_size")]] int caesar_ranking_size()
+{
+    return static_cast<int>(lines.size());
+}
+
+// The chance that the text ranked is in no language.
+[[clang::export_name("caesar_ranking_none")]] double caesar_ranking_none()
+{
+    return ranked.none;
+}
+
+// How many characters of the text ranked the first alphabet moves: the
+// letters, or the SET's.
+[[clang::export_name("caesar_ranking_letters")]] int caesar_ranking_letters()
+{
+    return static_cast<int>(std::min<std::size_t>(ranked.letters, 1U << 30U));
+}
+
+// The alphabet of the ranking's shifts: 0 for the letters; with no SET
+// chosen, 1 for the printable characters ! to ~ (ROT47's).
+[[clang::export_name("caesar_ranking_alphabet")]] int caesar_ranking_alphabet()
+{
+    return static_cast<int>(ranked.cipher);
+}
+
+// The start of the text ranked, decrypted with line i's shift, as the
+// command line's ranking shows it.
+[[clang::export_name("caesar_preview")]] const char* caesar_preview(int i)
+{
+    std::string decrypted;
+    const auto at = static_cast<std::size_t>(i);
+    if (at < lines.size() && ranked.cipher < guessed.size()) {
+        caesar::decrypt(guessed[ranked.cipher], lines[at].shift,
+                        std::string_view(sample).substr(0, caesar::preview_size + 3), decrypted);
+    }
+    preview = caesar::preview(decrypted);
+    preview.push_back('\0');
+    return preview.data();
 }
 
 // Below this chance a guess is called uncertain.
 [[clang::export_name("caesar_sure_chance")]] double caesar_sure_chance()
 {
     return caesar::sure_chance;
-}
-
-[[clang::export_name("caesar_ranking")]] const Line* caesar_ranking()
-{
-    return ranking.data();
 }
 
 // The two-letter code of language i of model::all.
