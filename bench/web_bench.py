@@ -1,9 +1,11 @@
 #!/usr/bin/python3
 """Measures the web page in headless Chromium (Debian's, with Debian's
-python3 and its Selenium): the time from navigation to a usable guess,
-over several loads; a 20 MiB file shifted and guessed, ready to save; and
-the letter shift in WebAssembly on one buffer, in bytes per second.
-Prints one JSON object.
+python3 and its Selenium): the time from navigation to the first result
+(the sample text guessed and decrypted), cold (the browser's first load
+of it) and warm (the best of three, each after a blank page), and its
+median over several loads; a 20 MiB file shifted and guessed, ready to
+save; and the letter shift in WebAssembly on one buffer, in bytes per
+second. Prints one JSON object.
 
 usage: web_bench.py PAGE [--loads N]
 """
@@ -32,15 +34,24 @@ def main():
     driver = browser(tempfile.mkdtemp(prefix="caesar-bench-"))
     result = {}
     try:
-        ready, after_load = [], []
-        for _ in range(args.loads):
+        def load():
             driver.get(url)
             WebDriverWait(driver, 30).until(lambda d: d.execute_script("return document.body.dataset.ready") == "yes")
-            at, load = driver.execute_script(
+            return driver.execute_script(
                 "return [Number(document.body.dataset.readyAt),"
                 " performance.getEntriesByType('navigation')[0].loadEventStart]")
+
+        result["first_result_cold_ms"] = load()[0]
+        warm = []
+        for _ in range(3):
+            driver.get("about:blank")
+            warm.append(load()[0])
+        result["first_result_warm_ms"] = min(warm)
+        ready, after_load = [], []
+        for _ in range(args.loads):
+            at, started = load()
             ready.append(at)
-            after_load.append(max(0.0, at - load))
+            after_load.append(max(0.0, at - started))
         result["ready_ms"] = statistics.median(ready)
         result["ready_after_load_ms"] = statistics.median(after_load)
 

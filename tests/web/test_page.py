@@ -339,6 +339,13 @@ def main():
         driver.find_element(By.ID, "file").send_keys(path)
         settle(driver)
         WebDriverWait(driver, 60).until(lambda d: d.execute_script("return output.length") == len(huge))
+        driver.find_element(By.ID, "guess").click()
+        settle(driver)
+        verdict = driver.find_element(By.ID, "verdict").text
+        check("after Guess on a large file, the verdict stays beside the progress's words",
+              verdict.startswith("Shift 0: ") and "bytes shifted" in driver.find_element(By.ID, "status").text,
+              verdict)
+        shift_to(driver, "13", False)
         box = driver.find_element(By.ID, "text")
         box.send_keys(Keys.END, " ")
         settle(driver)
