@@ -42,8 +42,8 @@ struct Line {
 };
 std::vector<Line> lines;
 caesar::Ranking ranked;
-std::string sample;  // the text the ranking read
-std::string preview; // one line's decryption of the sample's start
+std::string head;    // the start of the text ranked, as the previews show it
+std::string preview; // one line's decryption of the head
 
 // Whether the alphabets can turn by one shift, as the guess turns them.
 bool one_size(const std::vector<caesar::Alphabet>& sets)
@@ -221,18 +221,20 @@ std::int32_t __imported_wasi_snapshot_preview1_fd_seek(std::int32_t, std::int64_
         at += got;
         return got;
     };
-    std::string passed;
-    const auto pass = [&passed](const char* bytes, std::size_t n) {
-        if (passed.size() < 256) {
-            passed.append(bytes, std::min<std::size_t>(n, 256));
-        }
+    // The previews show the text's start, with what no shift moves before
+    // the sample, as the command line's ranking does.
+    head.clear();
+    const auto keep_head = [](const char* bytes, std::size_t n) {
+        head.append(bytes,
+                    std::min(n, caesar::preview_size + 3 - std::min(caesar::preview_size + 3, head.size())));
     };
-    caesar::read_sample(block, sample, read, pass, caesar::Moved(guessed));
-    sample.insert(0, passed); // what no shift moves, for the previews
+    std::string sample;
+    caesar::read_sample(block, sample, read, keep_head, caesar::Moved(guessed));
+    keep_head(sample.data(), sample.size());
     const caesar::Languages languages =
         language < 0 ? caesar::Languages(caesar::model::all)
                      : caesar::Languages(caesar::model::all).subspan(static_cast<std::size_t>(language), 1);
-    ranked = caesar::rank(std::string_view(sample).substr(passed.size()), guessed, languages);
+    ranked = caesar::rank(sample, guessed, languages);
     lines.clear();
     for (const caesar::Candidate& c : ranked.shifts) {
         const auto* const found = std::find(caesar::model::all.begin(), caesar::model::all.end(), c.language);
@@ -277,8 +279,7 @@ std::int32_t __imported_wasi_snapshot_preview1_fd_seek(std::int32_t, std::int64_
     std::string decrypted;
     const auto at = static_cast<std::size_t>(i);
     if (at < lines.size() && ranked.cipher < guessed.size()) {
-        caesar::decrypt(guessed[ranked.cipher], lines[at].shift,
-                        std::string_view(sample).substr(0, caesar::preview_size + 3), decrypted);
+        caesar::decrypt(guessed[ranked.cipher], lines[at].shift, head, decrypted);
     }
     preview = caesar::preview(decrypted);
     preview.push_back('\0');

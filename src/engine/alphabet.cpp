@@ -1,6 +1,5 @@
 #include "alphabet.hpp"
 
-#include "cha.hpp"
 #include "utf8.hpp"
 
 #include <algorithm>
@@ -206,6 +205,14 @@ Rotor::Rotor(std::span<const Alphabet> alphabets, std::span<const int> rotations
 }
 
 namespace {
+
+// Where the processor has wider vectors than every x86-64 has, the runs'
+// loop uses them, chosen when the program starts (on Linux).
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__ELF__)
+#define CAESAR_WIDE_VECTORS [[gnu::target_clones("avx2", "default")]]
+#else
+#define CAESAR_WIDE_VECTORS
+#endif
 
 // Turns bytes by up to N runs at once, each branch-free on 8-bit values,
 // as the letters' own shift is: one pass over the bytes however many runs

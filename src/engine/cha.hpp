@@ -44,14 +44,6 @@ constexpr char cha(char x, int n) noexcept
     return static_cast<char>(rotate(static_cast<unsigned char>(x), static_cast<unsigned char>(rotation(n))));
 }
 
-// Where the processor has wider vectors than every x86-64 has, a loop that
-// shifts bytes may use them, chosen when the program starts (on Linux).
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__ELF__)
-#define CAESAR_WIDE_VECTORS [[gnu::target_clones("avx2", "default")]]
-#else
-#define CAESAR_WIDE_VECTORS
-#endif
-
 // How much one read asks for: the command line reads in blocks of this
 // size, and the page takes its guess's sample as the command line would.
 constexpr std::size_t block_size = std::size_t{128} << 10;

@@ -71,13 +71,18 @@ bool is_graph(unsigned char b)
     return b > ' ' && b < 0x7F;
 }
 
+bool is_space(unsigned char b)
+{
+    return b == ' ' || b == '\t' || b == '\n' || b == '\r';
+}
+
 // Whether the byte at i is white space after white space: how far words
 // are spaced apart, or lines, says nothing of their language, so a run of
 // white space weighs as its first byte, in every reading and in none.
 bool spaces_on(std::string_view text, std::size_t i)
 {
-    const auto space = [](char b) { return b == ' ' || b == '\t' || b == '\n' || b == '\r'; };
-    return i != 0 && space(text[i]) && space(text[i - 1]);
+    return i != 0 && is_space(static_cast<unsigned char>(text[i])) &&
+           is_space(static_cast<unsigned char>(text[i - 1]));
 }
 
 // The chance of each byte between words, in text in a language, by kind
@@ -119,6 +124,22 @@ constexpr std::array<std::uint8_t, 256> between_kind = [] {
     set("_", 8);
     set("*=#[]<>+&@%$", 9);
     return kind;
+}();
+
+// What a mark does beside a word: closes it (. , ; : ! ? )), opens it ((
+// [ {), or joins two (a/b, snake_case, a+b).
+enum Mark : std::uint8_t { closes = 1, opens = 2, joins_two = 4 };
+constexpr std::array<std::uint8_t, 256> marks = [] {
+    std::array<std::uint8_t, 256> out{};
+    const auto set = [&out](std::string_view bytes, Mark m) {
+        for (const char c : bytes) {
+            out[static_cast<unsigned char>(c)] |= m;
+        }
+    };
+    set(".,;:!?)", closes);
+    set("([{", opens);
+    set("/_@*+=#&<>~^|\\", joins_two);
+    return out;
 }();
 
 // ln of the chance of each byte between words.
@@ -238,13 +259,11 @@ double between_cost(unsigned char b, unsigned char prev, bool attached)
         return repeat;
     }
     const bool digits = b >= '0' && b <= '9' && prev >= '0' && prev <= '9';
-    const bool closes = std::string_view(".,;:!?)").find(static_cast<char>(b)) != std::string_view::npos;
-    const auto space = [](unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    const bool opened = prev == '(' || prev == '[' || prev == '{';
-    const bool joined = attached && std::string_view("/_@*+=#&<>~^|\\").find(static_cast<char>(prev)) !=
-                                        std::string_view::npos;
+    const bool after_space = (marks[b] & closes) != 0 && is_space(prev);
+    const bool before_space =
+        ((marks[prev] & opens) != 0 || (attached && (marks[prev] & joins_two) != 0)) && is_space(b);
     return (prev == 0 ? 0 : other) + (digits ? next_digit : between_words()[b]) +
-           ((closes && space(prev)) || ((opened || joined) && space(b)) ? detached : 0);
+           (after_space || before_space ? detached : 0);
 }
 
 // The bytes that join words as often as they part them: don't, e-mail,
