@@ -182,7 +182,7 @@ def alphabet_rows(text, russian, runs):
     cases = [("ROT47, `-a '[:graph:]' 47`", [CAESAR, "-a", "[:graph:]", "47"], ["tr", "!-~", "P-~!-O"], text, "tr"),
              ("digits, `--digits 3`", [CAESAR, "--digits", "3"],
               ["tr", "a-zA-Z0-9", "d-za-cD-ZA-C3-90-2"], text, "tr"),
-             ("Russian, `-a а-я -a А-Я 3`", [CAESAR, "-a", RU_LOWER, "-a", RU_UPPER, "3"],
+             ("Russian, its 33 letters in both cases, shift 3", [CAESAR, "-a", RU_LOWER, "-a", RU_UPPER, "3"],
               ["sed", f"y/{ru_from}/{ru_to}/"], russian, "sed")]
     rows = []
     env = dict(os.environ, LC_ALL="C.UTF-8")
@@ -199,6 +199,13 @@ def alphabet_rows(text, russian, runs):
                                             runs if ref == "tr" else max(3, runs // 3))
         peak = max(peak_kib(ours, path, piped) for piped in (False, True))
         rows.append((name, os.path.getsize(path), t_ours, t_ref, ref, ratio, peak))
+    # Two-byte letters against the letters' own shift, byte for byte.
+    ours = rows[-1]
+    ratio, t_ours, t_ref = paired_shell(" ".join(map(q, cases[-1][1])) + f" < {q(russian)} > /dev/null",
+                                        f"{q(CAESAR)} 3 < {q(text)} > /dev/null", max(3, runs // 3))
+    scale = os.path.getsize(text) / os.path.getsize(russian)
+    rows.append(("Russian, as 12c, against `caesar 3` on as many bytes of ASCII", ours[1], t_ours,
+                 t_ref / scale, "caesar 3", ratio * scale, ours[6]))
     return rows
 
 
@@ -542,8 +549,8 @@ def main():
     alphabet_table = ["| # | alphabet, file to /dev/null | size | caesar | reference | ratio | target | |",
                       "|---|---|---|---|---|---|---|---|"]
     for i, (name, size, ours, theirs, ref, ratio, peak) in enumerate(alphabets):
-        target = 0.5 if ref == "tr" else 1.0
-        alphabet_table.append(f"| 12{'abc'[i]} | {name} | {size // MiB} MiB | {ours * 1000:.1f} ms "
+        target = {"tr": 0.5, "sed": 1.0, "caesar 3": 3.0}[ref]
+        alphabet_table.append(f"| 12{'abcd'[i]} | {name} | {size // MiB} MiB | {ours * 1000:.1f} ms "
                               f"({size / ours / 1e6:.0f} MB/s) | {theirs * 1000:.1f} ms (`{ref}`) | {ratio:.2f} "
                               f"| <= {target} | {verdict(ratio <= target)} |")
     top_peak = max(row[-1] for row in alphabets)

@@ -3,6 +3,12 @@
 #include "utf8.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace caesar {
 namespace {
@@ -22,6 +28,15 @@ void turn(const std::vector<std::pair<char32_t, char32_t>>& moves, char32_t c, s
     } else {
         out.append(bytes);
     }
+}
+
+// Where a two-byte character's image is kept: the bits that its two
+// bytes, read as one little-endian number, do not share with every such
+// character.
+constexpr unsigned two_index = 0x3F1F;
+constexpr std::size_t two_slot(unsigned lead, unsigned next)
+{
+    return (next & 0x3FU) << 8U | (lead & 0x1FU);
 }
 
 std::string shown(char32_t c)
@@ -202,6 +217,26 @@ Rotor::Rotor(std::span<const Alphabet> alphabets, std::span<const int> rotations
     if (!all_runs) {
         runs_.clear();
     }
+    ascii_still_ = std::none_of(widens_.begin(), widens_.end(), [](bool w) { return w; });
+    for (std::size_t b = 0; b < 0x80; ++b) {
+        ascii_still_ = ascii_still_ && ascii_[b] == b;
+    }
+    const auto two_bytes = [](char32_t c) { return c >= 0x80 && c < 0x800; };
+    if (std::any_of(moves_.begin(), moves_.end(), [&](const auto& move) { return two_bytes(move.first); })) {
+        const auto bytes = [](char32_t c) {
+            return static_cast<std::uint16_t>((0x80U | (c & 0x3FU)) << 8U | 0xC0U | c >> 6U);
+        };
+        const auto slot = [](char32_t c) { return two_slot(0xC0U | c >> 6U, 0x80U | (c & 0x3FU)); };
+        two_.assign(two_index + 1, 0);
+        for (char32_t c = 0x80; c < 0x800; ++c) {
+            two_[slot(c)] = bytes(c);
+        }
+        for (const auto& [from, to] : moves_) {
+            if (two_bytes(from)) {
+                two_[slot(from)] = two_bytes(to) ? bytes(to) : 0;
+            }
+        }
+    }
 }
 
 namespace {
@@ -264,30 +299,149 @@ void Rotor::apply_ascii(std::span<char> bytes) const noexcept
     }
 }
 
+namespace {
+
+// Sixteen bytes of a text of two-byte letters, when no ASCII byte moves:
+// copied, then each two-byte character, found by its lead byte, turned.
+// Returns how many bytes it turned (16, or 15 when the last starts a
+// character), or 0 when the bytes hold anything else.
+std::size_t turn_block(const char* from, char* to, const std::uint16_t* two) noexcept
+{
+#if defined(__SSE2__)
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const auto mask = [](__m128i m) { return static_cast<unsigned>(_mm_movemask_epi8(m)); };
+    const unsigned high = mask(v); // bytes from 0x80
+    // As signed bytes, leads 0xC2 to 0xDF are -62 to -33, continuations -128 to -65.
+    const unsigned leads =
+        mask(_mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(-63)), _mm_cmplt_epi8(v, _mm_set1_epi8(-32))));
+    const unsigned follows = mask(_mm_cmplt_epi8(v, _mm_set1_epi8(-64)));
+    const std::size_t n = (leads & 0x8000U) != 0 ? 15 : 16;
+    const unsigned in = (1U << n) - 1;
+    const unsigned letters = leads & in;
+    if ((follows & in) != letters << 1U || (high & in) != ((letters | follows) & in)) {
+        return 0;
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), v);
+    std::uint16_t each = 0x0080; // stays so while every letter has an image
+    for (unsigned rest = letters; rest != 0; rest &= rest - 1) {
+        const auto at = static_cast<std::size_t>(std::countr_zero(rest));
+        std::uint16_t pair = 0;
+        std::memcpy(&pair, from + at, 2);
+        const std::uint16_t image = two[pair & two_index];
+        each &= image;
+        std::memcpy(to + at, &image, 2);
+    }
+    return each == 0 ? 0 : n;
+#else
+    static_cast<void>(from), static_cast<void>(to), static_cast<void>(two);
+    return 0;
+#endif
+}
+
+} // namespace
+
+// Turns characters of one byte, and of two, whose images are as long,
+// from in to the same places of to; stops at the first other character.
+// Returns how many bytes it turned.
+std::size_t Rotor::turn_short(std::string_view in, char* to) const noexcept
+{
+    // Locals, not members: a store through char* might change any member,
+    // and the compiler would read each again for every byte.
+    const unsigned char* ascii = ascii_.data();
+    const bool* widens = widens_.data();
+    const std::uint16_t* two = two_.empty() ? nullptr : two_.data();
+    const char* from = in.data();
+    const std::size_t size = in.size();
+    std::size_t i = 0;
+    while (i < size) {
+        if (two != nullptr && ascii_still_ && i + 16 <= size) {
+            const std::size_t turned = turn_block(from + i, to + i, two);
+            if (turned != 0) {
+                i += turned;
+                continue;
+            }
+        }
+        const auto b = static_cast<unsigned char>(from[i]);
+        if (b < 0x80) {
+            if (widens[b]) {
+                break;
+            }
+            to[i++] = static_cast<char>(ascii[b]);
+            continue;
+        }
+        if (two == nullptr || b < 0xC2 || b > 0xDF || i + 1 == size) {
+            break;
+        }
+        const auto next = static_cast<unsigned char>(from[i + 1]);
+        if ((next & 0xC0U) != 0x80U) {
+            break;
+        }
+        const std::uint16_t image = two[two_slot(b, next)];
+        if (image == 0) {
+            break;
+        }
+        to[i] = static_cast<char>(image & 0xFFU);
+        to[i + 1] = static_cast<char>(image >> 8U);
+        i += 2;
+    }
+    return i;
+}
+
+// Appends the image of the character at the start of in (not empty) to
+// out, the slow way: returns the bytes it took, 0 if in ends inside a
+// character, which is then held.
+std::size_t Rotor::turn_one(std::string_view in, std::string& out)
+{
+    const auto b = static_cast<unsigned char>(in[0]);
+    if (b < 0x80) {
+        if (widens_[b]) {
+            turn(moves_, b, in.substr(0, 1), out);
+        } else {
+            out += static_cast<char>(ascii_[b]);
+        }
+        return 1;
+    }
+    const Decoded d = decode(in);
+    if (d.incomplete) {
+        held_ = in;
+        return 0;
+    }
+    if (d.size == 0) { // not UTF-8: the byte passes as it is
+        out += in[0];
+        return 1;
+    }
+    turn(moves_, d.c, in.substr(0, d.size), out);
+    return d.size;
+}
+
 void Rotor::apply(std::string_view in, std::string& out)
 {
-    out.reserve(out.size() + in.size());
     in = complete_held(in, out);
-    std::size_t i = 0;
-    while (i < in.size()) {
-        const auto b = static_cast<unsigned char>(in[i]);
-        if (b < 0x80 && !widens_[b]) {
-            out += static_cast<char>(ascii_[b]);
-            ++i;
-            continue;
+    // Most characters keep their length: out is made as long as in at
+    // first, turned into in place, and lengthened only for one that grows.
+    std::size_t o = out.size();
+    out.resize(o + in.size());
+    std::string one;
+    for (std::size_t i = 0; i < in.size();) {
+        const std::size_t same = turn_short(in.substr(i), out.data() + o);
+        i += same;
+        o += same;
+        if (i == in.size()) {
+            break;
         }
-        const Decoded d = decode(in.substr(i));
-        if (d.incomplete) {
-            held_ = in.substr(i);
-            return;
+        one.clear();
+        const std::size_t took = turn_one(in.substr(i), one);
+        if (took == 0) {
+            break;
         }
-        if (d.size == 0) { // not UTF-8: the byte passes as it is
-            out += in[i++];
-            continue;
+        if (one.size() > took) {
+            out.resize(out.size() + one.size() - took);
         }
-        turn(moves_, d.c, in.substr(i, d.size), out);
-        i += d.size;
+        std::copy(one.begin(), one.end(), out.begin() + static_cast<std::ptrdiff_t>(o));
+        i += took;
+        o += one.size();
     }
+    out.resize(o);
 }
 
 // The held start of a character, with the first bytes of in: a whole

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -52,6 +53,8 @@ public:
 
 private:
     std::string_view complete_held(std::string_view in, std::string& out);
+    std::size_t turn_short(std::string_view in, char* to) const noexcept;
+    std::size_t turn_one(std::string_view in, std::string& out);
 
     // An alphabet that is one run of ASCII, such as a-z or !-~: turned by
     // arithmetic, which vectorises, rather than looked up byte by byte.
@@ -65,7 +68,13 @@ private:
     std::array<unsigned char, 256> ascii_{};           // each byte's image, when one is not
     std::array<bool, 128> widens_{};                   // an ASCII byte whose image is not ASCII
     std::vector<std::pair<char32_t, char32_t>> moves_; // other characters, sorted
-    std::string held_;                                 // the start of a split character
+    // The image of each two-byte character (U+0080 to U+07FF) as its two
+    // bytes, the first in the low half, when it has two bytes too; 0 when
+    // not. Found by the character's own bytes (see two_slot).
+    // Empty when no alphabet has such a character.
+    std::vector<std::uint16_t> two_;
+    bool ascii_still_ = true; // no ASCII byte moves
+    std::string held_;        // the start of a split character
 };
 
 } // namespace caesar

@@ -1,7 +1,9 @@
 #include "alphabet.hpp"
+#include "utf8.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <random>
@@ -153,6 +155,88 @@ TEST(Shift, RoundTripsRandomBytes)
         }
         const std::size_t piece = 1 + random() % 7;
         EXPECT_EQ(apply(alphabets, back, apply(alphabets, there, text, piece), piece), text);
+    }
+}
+
+// Character by character, as the shift is defined: the image of each
+// character of an alphabet, everything else as it is.
+std::string one_by_one(const std::vector<Alphabet>& alphabets, const std::vector<int>& rotations,
+                       std::string_view in)
+{
+    std::string out;
+    for (std::size_t i = 0; i < in.size();) {
+        const caesar::utf8::Decoded d = caesar::utf8::decode(in.substr(i));
+        const std::size_t size = d.size == 0 ? 1 : d.size;
+        std::string image(in.substr(i, d.incomplete ? in.size() - i : size));
+        for (std::size_t a = 0; a < alphabets.size() && d.size != 0; ++a) {
+            const auto at = std::find(alphabets[a].begin(), alphabets[a].end(), d.c);
+            if (at != alphabets[a].end()) {
+                const auto to = static_cast<std::size_t>(at - alphabets[a].begin() + rotations[a]);
+                image.clear();
+                caesar::utf8::encode(alphabets[a][to % alphabets[a].size()], image);
+            }
+        }
+        out += image;
+        i += d.incomplete ? in.size() - i : size;
+    }
+    return out;
+}
+
+// Long texts of two-byte letters go sixteen bytes at a time: each block,
+// however it starts and ends, with whatever is in it, gives what the
+// character-by-character shift gives.
+TEST(Shift, LongTextsAsCharacterByCharacter)
+{
+    const std::vector<std::vector<std::string_view>> cases = {
+        {"\xd0\xb0-\xd1\x8f\xd1\x91", "\xd0\x90-\xd0\xaf\xd0\x81"}, // Russian, both cases
+        {"\xce\xb1-\xcf\x89"},                                      // Greek: leads 0xCE and 0xCF
+        {"\xd0\xb0-\xd1\x8f\xe2\x82\xac"},                          // a letter whose image has three bytes
+        {"\xd0\xb0-\xd1\x8f", "a-z"},                               // ASCII moves too
+        {"\xc2\xa0-\xc2\xbf\xdf\xbf"}, // the first and the last two-byte characters
+    };
+    const std::string_view pieces[] = {
+        "\xd0\xb0",
+        "\xd1\x8f",
+        "\xd1\x91",
+        "\xd0\x81",
+        "\xce\xb1",
+        "\xcf\x89",
+        "\xc2\xa0",
+        "\xdf\xbf",
+        "\xd0\xb0\xd0\xb1\xd0\xb2\xd0\xb3\xd0\xb4\xd0\xb5\xd0\xb6\xd0\xb7", // eight letters
+        "a",
+        " ",
+        ".\n",
+        "\xe2\x80\x94",
+        "\xf0\x9f\x98\x80", // ASCII, three and four bytes
+        "\xc0\x80",
+        "\xc1\xbf",
+        "\xd0",
+        "\x80",
+        "\xd0z",
+        "\xff", // no UTF-8
+    };
+    std::mt19937 random(2026); // NOLINT(cert-msc32-c,cert-msc51-cpp): the same cases on every run
+    for (const auto& sets : cases) {
+        std::vector<Alphabet> alphabets;
+        for (const std::string_view set : sets) {
+            alphabets.push_back(parse_set(set).chars);
+        }
+        for (int round = 0; round < 100; ++round) {
+            std::string text;
+            while (text.size() < 300) {
+                // Mostly letters, as a text is, so that whole blocks of them occur.
+                text += pieces[random() % 3 == 0 ? random() % std::size(pieces) : random() % 9];
+            }
+            std::vector<int> rotations;
+            for (const Alphabet& a : alphabets) {
+                rotations.push_back(static_cast<int>(random() % a.size()));
+            }
+            const std::string expected = one_by_one(alphabets, rotations, text);
+            for (const std::size_t piece : {std::size_t{1} << 20, std::size_t{17}, std::size_t{100}}) {
+                EXPECT_EQ(apply(alphabets, rotations, text, piece), expected) << sets.front() << ' ' << piece;
+            }
+        }
     }
 }
 
