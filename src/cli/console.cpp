@@ -1,6 +1,7 @@
 #include "console.hpp"
 
 #include "error.hpp"
+#include "utf8.hpp"
 
 #include <algorithm>
 #include <array>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fcntl.h>
@@ -130,9 +132,84 @@ bool is_regular(int fd)
 }
 #endif
 
+#ifdef _WIN32
+// A console is given text through its UTF-16 interface, which shows every
+// script whatever the console's code page; a file or a pipe gets the
+// bytes as they are.
+class ConsoleText {
+public:
+    explicit ConsoleText(int fd)
+    {
+        const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+        DWORD mode = 0;
+        if (handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0) {
+            handle_ = handle;
+        }
+    }
+    ~ConsoleText()
+    {
+        std::wstring rest;
+        pieces_.finish(rest);
+        static_cast<void>(put(rest));
+    }
+    ConsoleText(const ConsoleText&) = delete;
+    ConsoleText& operator=(const ConsoleText&) = delete;
+    ConsoleText(ConsoleText&&) = delete;
+    ConsoleText& operator=(ConsoleText&&) = delete;
+
+    [[nodiscard]] bool is_console() const noexcept { return handle_ != nullptr; }
+
+    bool write(const char* bytes, std::size_t size) noexcept
+    {
+        try {
+            std::wstring text;
+            pieces_.add({bytes, size}, text);
+            return put(text);
+        } catch (const std::bad_alloc&) {
+            errno = ENOMEM;
+            return false;
+        }
+    }
+
+private:
+    bool put(std::wstring_view text) noexcept
+    {
+        while (!text.empty()) {
+            // Pieces of moderate size, never between the halves of a pair.
+            auto n = static_cast<DWORD>(std::min<std::size_t>(text.size(), 8192));
+            if (n < text.size() && IS_HIGH_SURROGATE(text[n - 1])) {
+                --n;
+            }
+            DWORD written = 0;
+            if (WriteConsoleW(handle_, text.data(), n, &written, nullptr) == 0 || written == 0) {
+                errno = EIO;
+                return false;
+            }
+            text.remove_prefix(written);
+        }
+        return true;
+    }
+
+    HANDLE handle_ = nullptr;
+    utf8::ToUtf16<wchar_t> pieces_;
+};
+
+ConsoleText& console_text(int fd)
+{
+    static ConsoleText out(out_fd);
+    static ConsoleText err(err_fd);
+    return fd == out_fd ? out : err;
+}
+#endif
+
 // Writes everything, through short writes and interruptions.
 bool write_all(int fd, const char* bytes, std::size_t size) noexcept
 {
+#ifdef _WIN32
+    if (ConsoleText& console = console_text(fd); console.is_console()) {
+        return console.write(bytes, size);
+    }
+#endif
     while (size != 0) {
         const long long n = sys_write(fd, bytes, size);
         if (n < 0 && errno == EINTR) {

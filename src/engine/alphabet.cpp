@@ -39,6 +39,31 @@ constexpr std::size_t two_slot(unsigned lead, unsigned next)
     return (next & 0x3FU) << 8U | (lead & 0x1FU);
 }
 
+// The table of Rotor::two_ for these moves: empty when no character of
+// two bytes moves.
+std::vector<std::uint16_t> two_byte_images(const std::vector<std::pair<char32_t, char32_t>>& moves)
+{
+    const auto two_bytes = [](char32_t c) { return c >= 0x80 && c < 0x800; };
+    std::vector<std::uint16_t> out;
+    if (std::none_of(moves.begin(), moves.end(), [&](const auto& move) { return two_bytes(move.first); })) {
+        return out;
+    }
+    const auto bytes = [](char32_t c) {
+        return static_cast<std::uint16_t>((0x80U | (c & 0x3FU)) << 8U | 0xC0U | c >> 6U);
+    };
+    const auto slot = [](char32_t c) { return two_slot(0xC0U | c >> 6U, 0x80U | (c & 0x3FU)); };
+    out.assign(two_index + 1, 0);
+    for (char32_t c = 0x80; c < 0x800; ++c) {
+        out[slot(c)] = bytes(c);
+    }
+    for (const auto& [from, to] : moves) {
+        if (two_bytes(from)) {
+            out[slot(from)] = two_bytes(to) ? bytes(to) : 0;
+        }
+    }
+    return out;
+}
+
 std::string shown(char32_t c)
 {
     std::string out = "'";
@@ -221,22 +246,7 @@ Rotor::Rotor(std::span<const Alphabet> alphabets, std::span<const int> rotations
     for (std::size_t b = 0; b < 0x80; ++b) {
         ascii_still_ = ascii_still_ && ascii_[b] == b;
     }
-    const auto two_bytes = [](char32_t c) { return c >= 0x80 && c < 0x800; };
-    if (std::any_of(moves_.begin(), moves_.end(), [&](const auto& move) { return two_bytes(move.first); })) {
-        const auto bytes = [](char32_t c) {
-            return static_cast<std::uint16_t>((0x80U | (c & 0x3FU)) << 8U | 0xC0U | c >> 6U);
-        };
-        const auto slot = [](char32_t c) { return two_slot(0xC0U | c >> 6U, 0x80U | (c & 0x3FU)); };
-        two_.assign(two_index + 1, 0);
-        for (char32_t c = 0x80; c < 0x800; ++c) {
-            two_[slot(c)] = bytes(c);
-        }
-        for (const auto& [from, to] : moves_) {
-            if (two_bytes(from)) {
-                two_[slot(from)] = two_bytes(to) ? bytes(to) : 0;
-            }
-        }
-    }
+    two_ = two_byte_images(moves_);
 }
 
 namespace {
@@ -305,7 +315,8 @@ namespace {
 // copied, then each two-byte character, found by its lead byte, turned.
 // Returns how many bytes it turned (16, or 15 when the last starts a
 // character), or 0 when the bytes hold anything else.
-std::size_t turn_block(const char* from, char* to, const std::uint16_t* two) noexcept
+std::size_t turn_block([[maybe_unused]] const char* from, [[maybe_unused]] char* to,
+                       [[maybe_unused]] const std::uint16_t* two) noexcept
 {
 #if defined(__SSE2__)
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
@@ -321,19 +332,53 @@ std::size_t turn_block(const char* from, char* to, const std::uint16_t* two) noe
     if ((follows & in) != letters << 1U || (high & in) != ((letters | follows) & in)) {
         return 0;
     }
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), v);
-    std::uint16_t each = 0x0080; // stays so while every letter has an image
-    for (unsigned rest = letters; rest != 0; rest &= rest - 1) {
-        const auto at = static_cast<std::size_t>(std::countr_zero(rest));
+    if (letters == 0) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), v);
+        return n;
+    }
+    // The image of a letter at every place, found without a branch: those
+    // at even places are their own bytes of one vector, those at odd ones
+    // of another, a byte later. Places that start no letter look up
+    // something of no use, which the masks below leave out.
+    const auto image = [&](std::size_t at) {
         std::uint16_t pair = 0;
         std::memcpy(&pair, from + at, 2);
-        const std::uint16_t image = two[pair & two_index];
-        each &= image;
-        std::memcpy(to + at, &image, 2);
+        return static_cast<int>(two[pair & two_index]);
+    };
+    __m128i even = _mm_setzero_si128();
+    __m128i odd = _mm_setzero_si128();
+    even = _mm_insert_epi16(even, image(0), 0);
+    even = _mm_insert_epi16(even, image(2), 1);
+    even = _mm_insert_epi16(even, image(4), 2);
+    even = _mm_insert_epi16(even, image(6), 3);
+    even = _mm_insert_epi16(even, image(8), 4);
+    even = _mm_insert_epi16(even, image(10), 5);
+    even = _mm_insert_epi16(even, image(12), 6);
+    even = _mm_insert_epi16(even, image(14), 7);
+    odd = _mm_insert_epi16(odd, image(1), 0);
+    odd = _mm_insert_epi16(odd, image(3), 1);
+    odd = _mm_insert_epi16(odd, image(5), 2);
+    odd = _mm_insert_epi16(odd, image(7), 3);
+    odd = _mm_insert_epi16(odd, image(9), 4);
+    odd = _mm_insert_epi16(odd, image(11), 5);
+    odd = _mm_insert_epi16(odd, image(13), 6);
+    odd = _mm_slli_si128(odd, 1);
+    // Each letter's two bytes, by where it starts.
+    const __m128i lead =
+        _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(-63)), _mm_cmplt_epi8(v, _mm_set1_epi8(-32)));
+    const __m128i at_even = _mm_and_si128(lead, _mm_set1_epi16(0x00FF));
+    const __m128i at_odd = _mm_andnot_si128(_mm_set1_epi16(0x00FF), lead);
+    const __m128i from_even = _mm_or_si128(at_even, _mm_slli_si128(at_even, 1));
+    const __m128i from_odd = _mm_or_si128(at_odd, _mm_slli_si128(at_odd, 1));
+    __m128i out = _mm_or_si128(_mm_andnot_si128(_mm_or_si128(from_even, from_odd), v),
+                               _mm_or_si128(_mm_and_si128(from_even, even), _mm_and_si128(from_odd, odd)));
+    // A letter with no image of two bytes has 0 there, no lead byte.
+    if ((mask(out) & letters) != letters) {
+        return 0;
     }
-    return each == 0 ? 0 : n;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), out);
+    return n;
 #else
-    static_cast<void>(from), static_cast<void>(to), static_cast<void>(two);
     return 0;
 #endif
 }

@@ -1,5 +1,5 @@
-// UTF-8, strictly: what the alphabets turn and what the ranking shows
-// are read and written by these alone.
+// UTF-8, strictly: what the alphabets turn, what the ranking shows and
+// what a Windows console is given are read and written by these alone.
 #pragma once
 
 #include <cstddef>
@@ -80,5 +80,55 @@ inline void encode(char32_t c, std::string& out)
         out += static_cast<char>(0x80U | (c & 0x3FU));
     }
 }
+
+// Appends the whole characters at the start of in to out in UTF-16, as a
+// Windows console takes text: a byte that starts no valid character
+// becomes U+FFFD. Returns how many bytes it took: all of in, but for a
+// character cut short at its end, which waits for the rest.
+template <typename Char> std::size_t to_utf16(std::string_view in, std::basic_string<Char>& out)
+{
+    std::size_t i = 0;
+    while (i < in.size()) {
+        const Decoded d = decode(in.substr(i));
+        if (d.incomplete) {
+            return i;
+        }
+        const char32_t c = d.size == 0 ? 0xFFFD : d.c;
+        if (c < 0x10000) {
+            out += static_cast<Char>(c);
+        } else {
+            out += static_cast<Char>(0xD800 + ((c - 0x10000) >> 10U));
+            out += static_cast<Char>(0xDC00 + ((c - 0x10000) & 0x3FFU));
+        }
+        i += d.size == 0 ? 1 : d.size;
+    }
+    return i;
+}
+
+// UTF-8 given in pieces, turned into UTF-16 piece by piece: a character
+// cut across two pieces is held back until it is whole.
+template <typename Char> class ToUtf16 {
+public:
+    void add(std::string_view bytes, std::basic_string<Char>& out)
+    {
+        if (held_.empty()) {
+            held_.assign(bytes.substr(to_utf16(bytes, out)));
+            return;
+        }
+        held_.append(bytes);
+        held_.erase(0, to_utf16(std::string_view(held_), out));
+    }
+    // At the end, a character still cut short shows as U+FFFD.
+    void finish(std::basic_string<Char>& out)
+    {
+        if (!held_.empty()) {
+            out += static_cast<Char>(0xFFFD);
+            held_.clear();
+        }
+    }
+
+private:
+    std::string held_; // three bytes at most
+};
 
 } // namespace caesar::utf8

@@ -218,20 +218,18 @@ TEST(Shift, LongTextsAsCharacterByCharacter)
     };
     std::mt19937 random(2026); // NOLINT(cert-msc32-c,cert-msc51-cpp): the same cases on every run
     for (const auto& sets : cases) {
-        std::vector<Alphabet> alphabets;
-        for (const std::string_view set : sets) {
-            alphabets.push_back(parse_set(set).chars);
-        }
+        std::vector<Alphabet> alphabets(sets.size());
+        std::transform(sets.begin(), sets.end(), alphabets.begin(),
+                       [](std::string_view set) { return parse_set(set).chars; });
         for (int round = 0; round < 100; ++round) {
             std::string text;
             while (text.size() < 300) {
                 // Mostly letters, as a text is, so that whole blocks of them occur.
                 text += pieces[random() % 3 == 0 ? random() % std::size(pieces) : random() % 9];
             }
-            std::vector<int> rotations;
-            for (const Alphabet& a : alphabets) {
-                rotations.push_back(static_cast<int>(random() % a.size()));
-            }
+            std::vector<int> rotations(alphabets.size());
+            std::transform(alphabets.begin(), alphabets.end(), rotations.begin(),
+                           [&random](const Alphabet& a) { return static_cast<int>(random() % a.size()); });
             const std::string expected = one_by_one(alphabets, rotations, text);
             for (const std::size_t piece : {std::size_t{1} << 20, std::size_t{17}, std::size_t{100}}) {
                 EXPECT_EQ(apply(alphabets, rotations, text, piece), expected) << sets.front() << ' ' << piece;
