@@ -24,6 +24,7 @@ check 'fr' caesar -g -l f
 check 'fr,de' caesar -g -l fr,d
 check 'en es' caesar -g --language = e
 check '[:digit:]' caesar -a '[:d'
+check '[:ru:] [:ru32:]' caesar -a '[:r'
 check 'note.txt notes.md' caesar 3 note
 check 'note.txt' caesar -g note.t
 ((failed == 0)) && echo "completion: every row passed"

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -101,12 +102,12 @@ std::int32_t __imported_wasi_snapshot_preview1_fd_seek(std::int32_t, std::int64_
         const std::size_t end = std::min(rest.find('\n'), rest.size());
         const std::string_view set = rest.substr(0, end);
         rest.remove_prefix(std::min(end + 1, rest.size()));
-        caesar::ParsedSet parsed = caesar::parse_set(set);
+        caesar::ParsedAlphabets parsed = caesar::parse_alphabets(set);
         if (!parsed.error.empty()) {
             problem = "bad alphabet '" + std::string(set) + "': " + parsed.error;
             return problem.c_str();
         }
-        sets.push_back(std::move(parsed.chars));
+        std::move(parsed.alphabets.begin(), parsed.alphabets.end(), std::back_inserter(sets));
     }
     if (const std::string error = caesar::overlap(sets); !error.empty()) {
         problem = "bad alphabets: " + error;

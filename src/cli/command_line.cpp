@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -130,11 +131,11 @@ Options read_options(int argc, char** argv)
             o.operands.push_back(optarg);
             break;
         case 'a': {
-            ParsedSet set = parse_set(optarg);
+            ParsedAlphabets set = parse_alphabets(optarg);
             if (!set.error.empty()) {
                 throw UsageError(std::string("bad alphabet '") + optarg + "': " + set.error);
             }
-            o.alphabets.push_back(std::move(set.chars));
+            std::move(set.alphabets.begin(), set.alphabets.end(), std::back_inserter(o.alphabets));
             break;
         }
         case 'd':

@@ -51,6 +51,10 @@ With no argument, reads a word and a shift from standard input, as in
                  classes [:lower:], [:upper:], [:digit:] and [:graph:]
                  (ASCII), and the escapes \\ and \-. ROT47 is
                  caesar -a '[:graph:]' 47
+                 A script's name alone is its small letters and its
+                 capitals, turned alike: [:ru:] Russian (33 letters),
+                 [:ru32:] Russian without ё, [:uk:] Ukrainian (33),
+                 [:el:] Greek (24)
       --digits   turn the digits 0-9 too, as an alphabet of their own
   -d, --decrypt  move characters backwards: undo caesar SHIFT
   -g, --guess    find the shift under which the text reads best in one of

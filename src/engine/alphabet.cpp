@@ -88,6 +88,21 @@ bool class_range(std::string_view name, char32_t& first, char32_t& last)
     return true;
 }
 
+// The scripts that a SET may name, each standing alone for two alphabets:
+// its small letters and its capitals, in the order taught.
+struct Script {
+    std::string_view name;
+    std::u32string_view small;   // cppcheck-suppress unusedStructMember
+    std::u32string_view capital; // cppcheck-suppress unusedStructMember
+};
+
+constexpr std::array<Script, 4> scripts = {{
+    {"[:ru:]", U"абвгдеёжзийклмнопрстуфхцчшщъыьэюя", U"АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ"},
+    {"[:ru32:]", U"абвгдежзийклмнопрстуфхцчшщъыьэюя", U"АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ"}, // without ё
+    {"[:uk:]", U"абвгґдеєжзиіїйклмнопрстуфхцчшщьюя", U"АБВГҐДЕЄЖЗИІЇЙКЛМНОПРСТУФХЦЧШЩЬЮЯ"},
+    {"[:el:]", U"αβγδεζηθικλμνξοπρστυφχψω", U"ΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΤΥΦΧΨΩ"}, // no final ς, no accents
+}};
+
 // One character of a SET, escapes read, at s (not empty): false, with the
 // error set, if there is none.
 bool set_char(std::string_view s, char32_t& c, std::size_t& size, std::string& error)
@@ -122,8 +137,15 @@ std::size_t take_class(std::string_view s, Alphabet& chars, std::string& error)
     char32_t first = 0;
     char32_t last = 0;
     if (!class_range(s.substr(2, end - 2), first, last)) {
-        error = "unknown class '" + std::string(s.substr(0, end + 2)) +
-                "': the classes are [:lower:], [:upper:], [:digit:] and [:graph:]";
+        const std::string name(s.substr(0, end + 2));
+        if (std::any_of(scripts.begin(), scripts.end(), [&](const Script& x) { return x.name == name; })) {
+            error.append("'").append(name).append(
+                "' names a script's small and capital letters: give it alone, as -a '");
+            error.append(name).append("'");
+        } else {
+            error.append("unknown class '").append(name).append("': the classes are [:lower:], [:upper:], ");
+            error.append("[:digit:] and [:graph:], and the scripts [:ru:], [:ru32:], [:uk:] and [:el:]");
+        }
         return 0;
     }
     for (char32_t c = first; c <= last; ++c) {
@@ -193,6 +215,24 @@ ParsedSet parse_set(std::string_view set)
         i += taken;
     }
     p.error = fault(p.chars);
+    return p;
+}
+
+ParsedAlphabets parse_alphabets(std::string_view set)
+{
+    ParsedAlphabets p;
+    const auto* const script =
+        std::find_if(scripts.begin(), scripts.end(), [&](const Script& x) { return x.name == set; });
+    if (script != scripts.end()) {
+        p.alphabets = {{script->small.begin(), script->small.end()},
+                       {script->capital.begin(), script->capital.end()}};
+        return p;
+    }
+    ParsedSet one = parse_set(set);
+    p.error = std::move(one.error);
+    if (p.error.empty()) {
+        p.alphabets.push_back(std::move(one.chars));
+    }
     return p;
 }
 

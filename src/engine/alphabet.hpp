@@ -25,8 +25,18 @@ struct ParsedSet {
 
 // Reads SET: characters in UTF-8, ranges x-y by code point, the classes
 // [:lower:], [:upper:], [:digit:] and [:graph:] (ASCII), and the escapes
-// \\ and \-. An alphabet needs two characters at least, each once.
+// \\ and \-. An alphabet needs two characters at least, each once. A
+// script's name ([:ru:]) is no class of one alphabet: see parse_alphabets.
 ParsedSet parse_set(std::string_view set);
+
+// SET as the alphabets it stands for: one, or for the name of a script
+// with two cases, such as [:ru:], its small letters and its capitals,
+// which turn by one shift as a-z and A-Z do.
+struct ParsedAlphabets {
+    std::vector<Alphabet> alphabets;
+    std::string error; // empty when the SET is good
+};
+ParsedAlphabets parse_alphabets(std::string_view set);
 
 // What is wrong with using these alphabets together (a character in two
 // of them), or empty.

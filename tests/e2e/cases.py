@@ -100,6 +100,10 @@ RU_LOWER = "абвгдеёжзийклмнопрстуфхцчшщъыьэюя"
 RU_UPPER = RU_LOWER.upper()
 RU_TEXT = "Съешь же ещё этих мягких французских булок, да выпей чаю! Ёлка 2024.\n"
 RU_ARGS = ("-a", RU_LOWER, "-a", RU_UPPER)
+UK_LOWER = "абвгґдеєжзиіїйклмнопрстуфхцчшщьюя"
+UK_TEXT = "Ґанок, їжак і Євген: щастя! Ёж.\n"  # ё is no Ukrainian letter
+EL_LOWER = "αβγδεζηθικλμνξοπρστυφχψω"
+EL_TEXT = "Γειά σου, κόσμε! ΑΛΦΑ ΩΜΕΓΑ.\n"  # ς and accented letters are no letters of the 24
 FRENCH = "Le chat dort sur la table de la cuisine, près de la fenêtre.\n".encode()
 GERMAN = "Der Hund schläft unter dem großen Tisch in der Küche.\n".encode()
 ROT47_PLAIN = "The stores are closed today, said the man at the door.\n"
@@ -314,6 +318,24 @@ CASES = [
          args=("-d",) + RU_ARGS + ("3",)),
     Case("a Russian text with characters split across reads", b"x" + RU_TEXT.encode() * 5000,
          b"x" + turn(RU_TEXT, 40, RU_LOWER, RU_UPPER) * 5000, args=RU_ARGS + ("40",)),
+    # Scripts named: each name is the small letters and the capitals.
+    Case("a Russian text by the script's name", RU_TEXT.encode(), turn(RU_TEXT, 3, RU_LOWER, RU_UPPER),
+         args=("-a", "[:ru:]", "3")),
+    Case("a Russian text undone by the script's name", turn(RU_TEXT, 3, RU_LOWER, RU_UPPER), RU_TEXT.encode(),
+         args=("-d", "--alphabet=[:ru:]", "3")),
+    Case("Russian without ё: ё passes", RU_TEXT.encode(),
+         turn(RU_TEXT, 5, RU_LOWER.replace("ё", ""), RU_UPPER.replace("Ё", "")), args=("-a", "[:ru32:]", "5")),
+    Case("a Ukrainian text by the script's name", UK_TEXT.encode(), turn(UK_TEXT, 7, UK_LOWER, UK_LOWER.upper()),
+         args=("-a", "[:uk:]", "7")),
+    Case("a Greek text by the script's name", EL_TEXT.encode(), turn(EL_TEXT, 13, EL_LOWER, EL_LOWER.upper()),
+         args=("-a", "[:el:]", "13")),
+    Case("two scripts at once; final ς is none of the 24", "Мир, κόσμος".encode(), "Нйс, λότνπς".encode(),
+         args=("-a", "[:ru:]", "-a", "[:el:]", "1")),
+    usage("a script's name among other characters", ("-a", "0-9[:el:]", "3"),
+          b"bad alphabet '0-9[:el:]': '[:el:]' names a script's small and capital letters: give it alone, "
+          b"as -a '[:el:]'"),
+    usage("a script and its own letters again", ("-a", "[:ru:]", "-a", "а-я", "3"),
+          b"bad alphabets: '\xd0\xb0' is in two alphabets: a character may turn in one only"),
     Case("bytes that are no UTF-8 pass", b"\xd0\xff\xd1 \xd0\xb0\xd0", b"\xd0\xff\xd1 \xd0\xb1\xd0",
          args=RU_ARGS + ("1",)),
     Case("guess ROT47", turn(ROT47_PLAIN, 47, GRAPH), ROT47_PLAIN.encode(), args=("-g", "-a", "[:graph:]")),
@@ -325,7 +347,8 @@ CASES = [
     usage("a backwards range", ("-a", "z-a", "3"),
           b"bad alphabet 'z-a': backwards range 'z-a': write the first character first"),
     usage("an unknown class", ("-a", "[:alpha:]", "3"), b"bad alphabet '[:alpha:]': unknown class '[:alpha:]': "
-          b"the classes are [:lower:], [:upper:], [:digit:] and [:graph:]"),
+          b"the classes are [:lower:], [:upper:], [:digit:] and [:graph:], and the scripts [:ru:], [:ru32:], [:uk:] "
+          b"and [:el:]"),
     usage("an alphabet of one character", ("-a", "x", "3"),
           b"bad alphabet 'x': one character: an alphabet needs two at least"),
     usage("a character in two alphabets", ("-a", "a-m", "-a", "k-z", "3"),

@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -71,6 +72,27 @@ TEST_P(SetSyntax, ReadsOrRefuses)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SetSyntax, testing::ValuesIn(set_rows));
+
+// A script's name stands for its small letters and its capitals, as
+// many of each, none twice; among other characters it is refused.
+TEST(Scripts, NameTwoAlphabetsOfOneSize)
+{
+    const std::vector<std::pair<std::string_view, std::size_t>> scripts = {
+        {"[:ru:]", 33}, {"[:ru32:]", 32}, {"[:uk:]", 33}, {"[:el:]", 24}};
+    for (const auto& [name, size] : scripts) {
+        const caesar::ParsedAlphabets p = caesar::parse_alphabets(name);
+        ASSERT_EQ(p.error, "") << name;
+        ASSERT_EQ(p.alphabets.size(), 2U) << name;
+        EXPECT_EQ(p.alphabets[0].size(), size) << name;
+        EXPECT_EQ(p.alphabets[1].size(), size) << name;
+        EXPECT_EQ(caesar::overlap(p.alphabets), "") << name;
+    }
+    EXPECT_EQ(caesar::parse_alphabets("[:el:]").alphabets[1].front(), U'\u0391'); // Α
+    EXPECT_EQ(caesar::parse_alphabets("a-c").alphabets, std::vector<Alphabet>{chars(U"abc")});
+    EXPECT_EQ(caesar::parse_alphabets("a[:ru:]").error,
+              "'[:ru:]' names a script's small and capital letters: give it alone, as -a '[:ru:]'");
+    EXPECT_EQ(caesar::parse_alphabets("x").error, "one character: an alphabet needs two at least");
+}
 
 TEST(Overlap, NamesACharacterInTwoAlphabets)
 {

@@ -119,7 +119,7 @@ def cli_ranking(command, args, data):
 
 def slider_max(args_of):
     """The largest alphabet's size for the command line's arguments."""
-    return {"--digits": 26, "[:graph:]": 94, "а-я": 32, "aeiou": 5}[args_of[-1]] - 1
+    return {"--digits": 26, "[:graph:]": 94, "а-я": 32, "aeiou": 5, "[:ru:]": 33, "[:el:]": 24}[args_of[-1]] - 1
 
 
 def wait_ranked(driver):
@@ -276,9 +276,10 @@ def main():
               f"{value(driver, 'shift')} {value(driver, 'slider')}")
 
         # Every alphabet against the command line.
-        sample = "Meet me at the old bridge after 9, bring 2 documents. Встреча в 9."
+        sample = "Meet me at the old bridge after 9, bring 2 documents. Встреча в 9. Ёлка. Καλημέρα."
         for alphabet, args_of, set_given in (
                 ("digits", ["--digits"], None), ("graph", ["-a", "[:graph:]"], None),
+                ("[:ru:]", ["-a", "[:ru:]"], None), ("[:el:]", ["-a", "[:el:]"], None),
                 ("set", ["-a", "а-я"], "а-я"), ("set", ["-a", "aeiou"], "aeiou")):
             choose(driver, alphabet, set_given)
             set_text(driver, sample)
