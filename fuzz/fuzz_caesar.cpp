@@ -278,20 +278,20 @@ std::size_t utf8_length(std::string_view s)
     return 0;
 }
 
-// A SET from the first bytes up to a line end, a shift from the byte after
-// it, and the rest turned through the real rotor in pieces.
+// A SET (or a script's name) from the first bytes up to a line end, a
+// shift from the byte after it, and the rest turned through the real
+// rotor, whole (long texts go sixteen bytes at a time) and in pieces.
 void check_alphabet(std::string_view in, std::uint32_t seed)
 {
     const std::size_t line = in.find('\n');
     if (line == std::string_view::npos || line + 1 >= in.size()) {
         return;
     }
-    const caesar::ParsedSet set = caesar::parse_set(in.substr(0, line));
+    const caesar::ParsedAlphabets set = caesar::parse_alphabets(in.substr(0, line));
     if (!set.error.empty()) {
         return;
     }
-    const int size = static_cast<int>(set.chars.size());
-    const int rotation = static_cast<unsigned char>(in[line + 1]) % size;
+    const auto shift = static_cast<unsigned char>(in[line + 1]);
     const std::string_view text = in.substr(line + 2);
     // The reference: every valid character looked up in a map.
     std::map<std::string, std::string> image;
@@ -310,9 +310,13 @@ void check_alphabet(std::string_view in, std::uint32_t seed)
         }
         return out;
     };
-    for (int i = 0; i < size; ++i) {
-        image[bytes_of(set.chars[static_cast<std::size_t>(i)])] =
-            bytes_of(set.chars[static_cast<std::size_t>((i + rotation) % size)]);
+    std::vector<int> rotations;
+    for (const caesar::Alphabet& chars : set.alphabets) {
+        const std::size_t size = chars.size();
+        rotations.push_back(static_cast<int>(shift % size));
+        for (std::size_t i = 0; i < size; ++i) {
+            image[bytes_of(chars[i])] = bytes_of(chars[(i + shift % size) % size]);
+        }
     }
     std::string want;
     for (std::size_t i = 0; i < text.size();) {
@@ -326,10 +330,18 @@ void check_alphabet(std::string_view in, std::uint32_t seed)
         want += found == image.end() ? c : found->second;
         i += n;
     }
-    const std::array<caesar::Alphabet, 1> alphabets{set.chars};
-    const std::array<int, 1> rotations{rotation};
-    caesar::Rotor rotor(alphabets, rotations);
+    if (!caesar::overlap(set.alphabets).empty()) {
+        return;
+    }
+    caesar::Rotor whole(set.alphabets, rotations);
     std::string got;
+    whole.apply(text, got);
+    whole.finish(got);
+    if (got != want) {
+        std::abort();
+    }
+    caesar::Rotor rotor(set.alphabets, rotations);
+    got.clear();
     Pieces read{text, seed};
     char block[5];
     while (const std::size_t n = read(block, sizeof block)) {

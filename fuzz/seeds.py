@@ -12,7 +12,10 @@ from cases import CASES  # noqa: E402
 out = sys.argv[1]
 # For the alphabet check: a SET, a line end, a shift byte, then the text.
 ALPHABETS = [b"[:graph:]\n/Hello, World!", "а-яё\n\x03Съешь же ещё этих булок \xff".encode("utf-8", "surrogateescape"),
-             "a-zé€\n\x07café € ok\xe2\x82".encode("utf-8", "surrogateescape")]
+             "a-zé€\n\x07café € ok\xe2\x82".encode("utf-8", "surrogateescape"),
+             ("[:ru:]\n\x05" + "Широкая электрификация южных губерний, Ёлка! " * 4).encode(),
+             ("[:el:]\n\x0b" + "Καλημέρα κόσμε, ΑΛΦΑ ωμέγα ς. " * 4).encode(),
+             ("а-я€\n\x01" + "моя земля, твоя семья " * 4).encode()]  # я turns into three bytes
 os.makedirs(out, exist_ok=True)
 for i, case in enumerate(CASES):
     if len(case.stdin) <= 64 << 10:
