@@ -9,6 +9,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace caesar {
 namespace {
@@ -52,7 +55,7 @@ std::vector<std::uint16_t> two_byte_images(const std::vector<std::pair<char32_t,
         return static_cast<std::uint16_t>((0x80U | (c & 0x3FU)) << 8U | 0xC0U | c >> 6U);
     };
     const auto slot = [](char32_t c) { return two_slot(0xC0U | c >> 6U, 0x80U | (c & 0x3FU)); };
-    out.assign(two_index + 1, 0);
+    out.assign(two_index + 2, 0); // one more: the wide way reads four bytes at a time
     for (char32_t c = 0x80; c < 0x800; ++c) {
         out[slot(c)] = bytes(c);
     }
@@ -287,6 +290,9 @@ Rotor::Rotor(std::span<const Alphabet> alphabets, std::span<const int> rotations
         ascii_still_ = ascii_still_ && ascii_[b] == b;
     }
     two_ = two_byte_images(moves_);
+#if defined(__GNUC__) && defined(__x86_64__)
+    wide_ = __builtin_cpu_supports("avx2");
+#endif
 }
 
 namespace {
@@ -423,6 +429,92 @@ std::size_t turn_block([[maybe_unused]] const char* from, [[maybe_unused]] char*
 #endif
 }
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#define CAESAR_AVX2 1
+
+#define CAESAR_AVX2_ONLY [[gnu::target("avx2")]]
+
+CAESAR_AVX2_ONLY std::uint64_t bits_of(__m256i m) noexcept
+{
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(m));
+}
+
+// The images of sixteen slots of the table, as sixteen 16-bit lanes in
+// order, gathered eight at a time.
+CAESAR_AVX2_ONLY __m256i images_of(__m256i slots, const std::uint16_t* two) noexcept
+{
+    const auto* table = reinterpret_cast<const int*>(two);
+    const __m256i first =
+        _mm256_i32gather_epi32(table, _mm256_cvtepu16_epi32(_mm256_castsi256_si128(slots)), 2);
+    const __m256i last =
+        _mm256_i32gather_epi32(table, _mm256_cvtepu16_epi32(_mm256_extracti128_si256(slots, 1)), 2);
+    const __m256i ones = _mm256_set1_epi32(0xFFFF);
+    const __m256i packed = _mm256_packus_epi32(_mm256_and_si256(first, ones), _mm256_and_si256(last, ones));
+    return _mm256_permute4x64_epi64(packed, 0xD8); // packus works within each half
+}
+
+// The bytes a place later, across the halves.
+CAESAR_AVX2_ONLY __m256i one_later(__m256i x) noexcept
+{
+    return _mm256_alignr_epi8(x, _mm256_permute2x128_si256(x, x, 0x08), 15);
+}
+
+// As turn_block, thirty-two bytes at a time, where the processor has AVX2.
+// Reads a byte past the 32.
+CAESAR_AVX2_ONLY std::size_t turn_wide_block(const char* from, char* to, const std::uint16_t* two) noexcept
+{
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+    const std::uint64_t high = bits_of(v);
+    const __m256i lead = _mm256_and_si256(_mm256_cmpgt_epi8(v, _mm256_set1_epi8(-63)),
+                                          _mm256_cmpgt_epi8(_mm256_set1_epi8(-32), v));
+    const std::uint64_t leads = bits_of(lead);
+    const std::uint64_t follows = bits_of(_mm256_cmpgt_epi8(_mm256_set1_epi8(-64), v));
+    const std::size_t n = (leads >> 31U) != 0 ? 31 : 32;
+    const std::uint64_t in = (std::uint64_t{1} << n) - 1;
+    const std::uint64_t letters = leads & in;
+    if ((follows & in) != letters << 1U || (high & in) != ((letters | follows) & in)) {
+        return 0;
+    }
+    if (letters == 0) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), v);
+        return n;
+    }
+    // Each place's slot in the table (two_slot): the pairs at even places
+    // from the bytes as they are, at odd ones from the bytes a place on.
+    const __m256i slot_bits = _mm256_set1_epi16(static_cast<short>(two_index));
+    const __m256i even = images_of(_mm256_and_si256(v, slot_bits), two);
+    const __m256i odd = one_later(images_of(
+        _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + 1)), slot_bits), two));
+    const __m256i at_even = _mm256_and_si256(lead, _mm256_set1_epi16(0x00FF));
+    const __m256i at_odd = _mm256_andnot_si256(_mm256_set1_epi16(0x00FF), lead);
+    const __m256i from_even = _mm256_or_si256(at_even, _mm256_slli_epi16(at_even, 8));
+    const __m256i from_odd = _mm256_or_si256(at_odd, one_later(at_odd));
+    const __m256i out =
+        _mm256_or_si256(_mm256_andnot_si256(_mm256_or_si256(from_even, from_odd), v),
+                        _mm256_or_si256(_mm256_and_si256(from_even, even), _mm256_and_si256(from_odd, odd)));
+    if ((bits_of(out) & letters) != letters) {
+        return 0;
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), out);
+    return n;
+}
+#endif
+
+// A block of a text of two-byte letters, as wide as the processor and
+// the bytes left allow: how many bytes it turned, or 0.
+std::size_t turn_a_block(const char* from, char* to, std::size_t left, const std::uint16_t* two,
+                         [[maybe_unused]] bool wide) noexcept
+{
+#ifdef CAESAR_AVX2
+    if (wide && left >= 33) {
+        if (const std::size_t turned = turn_wide_block(from, to, two); turned != 0) {
+            return turned;
+        }
+    }
+#endif
+    return left >= 16 ? turn_block(from, to, two) : 0;
+}
+
 } // namespace
 
 // Turns characters of one byte, and of two, whose images are as long,
@@ -439,9 +531,9 @@ std::size_t Rotor::turn_short(std::string_view in, char* to) const noexcept
     const std::size_t size = in.size();
     std::size_t i = 0;
     while (i < size) {
-        if (two != nullptr && ascii_still_ && i + 16 <= size) {
-            const std::size_t turned = turn_block(from + i, to + i, two);
-            if (turned != 0) {
+        if (two != nullptr && ascii_still_) {
+            if (const std::size_t turned = turn_a_block(from + i, to + i, size - i, two, wide_);
+                turned != 0) {
                 i += turned;
                 continue;
             }

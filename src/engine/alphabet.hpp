@@ -83,8 +83,9 @@ private:
     // not. Found by the character's own bytes (see two_slot).
     // Empty when no alphabet has such a character.
     std::vector<std::uint16_t> two_;
-    bool ascii_still_ = true; // no ASCII byte moves
-    std::string held_;        // the start of a split character
+    bool ascii_still_ = true;            // no ASCII byte moves
+    [[maybe_unused]] bool wide_ = false; // the processor has AVX2
+    std::string held_;                   // the start of a split character
 };
 
 } // namespace caesar
