@@ -140,6 +140,9 @@ class ConsoleText {
 public:
     explicit ConsoleText(int fd)
     {
+        if (!sys_isatty(fd)) {
+            return;
+        }
         const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
         DWORD mode = 0;
         if (handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0) {

@@ -369,8 +369,9 @@ std::size_t turn_block([[maybe_unused]] const char* from, [[maybe_unused]] char*
     const auto mask = [](__m128i m) { return static_cast<unsigned>(_mm_movemask_epi8(m)); };
     const unsigned high = mask(v); // bytes from 0x80
     // As signed bytes, leads 0xC2 to 0xDF are -62 to -33, continuations -128 to -65.
-    const unsigned leads =
-        mask(_mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(-63)), _mm_cmplt_epi8(v, _mm_set1_epi8(-32))));
+    const __m128i lead =
+        _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(-63)), _mm_cmplt_epi8(v, _mm_set1_epi8(-32)));
+    const unsigned leads = mask(lead);
     const unsigned follows = mask(_mm_cmplt_epi8(v, _mm_set1_epi8(-64)));
     const std::size_t n = (leads & 0x8000U) != 0 ? 15 : 16;
     const unsigned in = (1U << n) - 1;
@@ -410,8 +411,6 @@ std::size_t turn_block([[maybe_unused]] const char* from, [[maybe_unused]] char*
     odd = _mm_insert_epi16(odd, image(13), 6);
     odd = _mm_slli_si128(odd, 1);
     // Each letter's two bytes, by where it starts.
-    const __m128i lead =
-        _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(-63)), _mm_cmplt_epi8(v, _mm_set1_epi8(-32)));
     const __m128i at_even = _mm_and_si128(lead, _mm_set1_epi16(0x00FF));
     const __m128i at_odd = _mm_andnot_si128(_mm_set1_epi16(0x00FF), lead);
     const __m128i from_even = _mm_or_si128(at_even, _mm_slli_si128(at_even, 1));
