@@ -19,12 +19,22 @@ letters, and stay as they are under every shift. Then, drawn after the
 rest so that those cases stay as they are, rot47 in each language but
 English: a snippet of 50 letters under ROT47, shift 47 of the 94 printable
 characters ! to ~.
+
+Then Russian, Ukrainian and Greek, drawn after all of that, so that the
+cases before stay as they are; their shifts are over the script's
+alphabet, small letters and capitals alike (the alphabets of caesar -a
+'[:ru:]', '[:uk:]' and '[:el:]'), from 1 to its size less one. Classes:
+word (5 to 12 letters of the script), 20 and 50 as above; for Russian
+also 50-ru32, 50 letters under the alphabet without ё ('[:ru32:]'), and
+for Greek 30-caps, 30 letters in capitals without accents (Greek is often
+so written, and only then does every letter move).
 """
 
 import glob
 import os
 import random
 import re
+import unicodedata
 import xml.etree.ElementTree as ElementTree
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -33,6 +43,11 @@ PER_CLASS = 1000
 ENGLISH = {"the", "and", "to", "you", "your", "with", "for", "this", "that", "are", "can", "will", "when", "from",
            "which", "by", "if", "not"}
 FOLDERS = {"en": "C", "fr": "fr", "de": "de", "es": "es", "it": "it", "pt": "pt_BR", "nl": "nl"}
+# The scripts' languages: each one's folder and its alphabet's small letters.
+SCRIPTS = {"ru": ("ru", "абвгдеёжзийклмнопрстуфхцчшщъыьэюя"),
+           "uk": ("uk", "абвгґдеєжзиіїйклмнопрстуфхцчшщьюя"),
+           "el": ("el", "αβγδεζηθικλμνξοπρστυφχψω")}
+RU32 = SCRIPTS["ru"][1].replace("ё", "")
 
 
 def paragraphs(folder):
@@ -60,6 +75,44 @@ def snippet(rng, text, starts, size):
             j += 1
         if letters == size:
             return text[i:j]
+
+
+def without_english(found, english):
+    """The paragraphs that a translation did not leave in English."""
+    return [p for p in found if p not in english and sum(w in ENGLISH for w in re.findall(r"\w+", p.lower())) < 2]
+
+
+def in_script(word, letters):
+    """Whether every letter of word is of the script: of its alphabet, in
+    either case, or one of its letters with an accent."""
+    return all(unicodedata.normalize("NFD", c)[0].lower() in letters or c.lower() in letters for c in word)
+
+
+def capitals(text):
+    """Text in capitals, its accents dropped, as Greek capitals are written."""
+    return "".join(c for c in unicodedata.normalize("NFD", text.upper()) if not unicodedata.combining(c))
+
+
+def script_cases(rng, english):
+    """The lines of the scripts' languages."""
+    lines = []
+    for code, (folder, letters) in SCRIPTS.items():
+        text = " ".join(without_english(paragraphs(folder), english))
+        words = [w for w in re.findall(r"[^\W\d_]+", text) if 5 <= len(w) <= 12 and in_script(w, letters)]
+        starts = [m.start() for m in re.finditer(r"(?<!\w)[^\W\d_]", text)]
+        size = len(letters)
+        for _ in range(PER_CLASS):
+            lines.append((code, "word", rng.randrange(1, size), rng.choice(words)))
+        for n in (20, 50):
+            for _ in range(PER_CLASS):
+                lines.append((code, str(n), rng.randrange(1, size), snippet(rng, text, starts, n)))
+        if code == "ru":
+            for _ in range(PER_CLASS):
+                lines.append((code, "50-ru32", rng.randrange(1, len(RU32)), snippet(rng, text, starts, 50)))
+        if code == "el":
+            for _ in range(PER_CLASS):
+                lines.append((code, "30-caps", rng.randrange(1, size), capitals(snippet(rng, text, starts, 30))))
+    return lines
 
 
 def main():
@@ -90,6 +143,8 @@ def main():
             starts = [m.start() for m in re.finditer(r"(?<!\w)[^\W\d_]", text)]
             for _ in range(PER_CLASS):
                 f.write(f"{code}\trot47\t47\t{snippet(rng, text, starts, 50)}\n")
+        for code, cls, shift, plain in script_cases(rng, english):
+            f.write(f"{code}\t{cls}\t{shift}\t{plain}\n")
 
 
 if __name__ == "__main__":

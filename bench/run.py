@@ -332,6 +332,26 @@ def chi_squared_shift_in(cipher, frequencies):
 
 
 LANGUAGES = ("en", "fr", "de", "es", "it", "pt", "nl")
+# The languages of other scripts, by the alphabet that each class of theirs
+# is shifted over: the small letters, turned with their capitals.
+SCRIPT_ALPHABETS = {"ru": ("[:ru:]", RU_LOWER), "uk": ("[:uk:]", "абвгґдеєжзиіїйклмнопрстуфхцчшщьюя"),
+                    "el": ("[:el:]", "αβγδεζηθικλμνξοπρστυφχψω")}
+
+
+def script_alphabet(code, cls):
+    """The name and small letters of the alphabet that a class of a script's
+    language is shifted over."""
+    if cls == "50-ru32":
+        return "[:ru32:]", RU_LOWER.replace("ё", "")
+    return SCRIPT_ALPHABETS[code]
+
+
+def turn_script(text, shift, letters):
+    """The shift of a script's letters, small and capital alike."""
+    capitals = letters.upper()
+    n = len(letters)
+    return text.translate(str.maketrans(letters + capitals, letters[shift % n:] + letters[:shift % n] +
+                                        capitals[shift % n:] + capitals[:shift % n]))
 
 
 def language_evaluation(quick):
@@ -348,16 +368,20 @@ def language_evaluation(quick):
     table, shown = {}, []
     for code, cls, shift, plain in rows:
         graph = cls in GRAPH_CLASSES
-        cipher = rot_graph(plain, int(shift)) if graph else rot(plain, int(shift))
+        script = code in SCRIPT_ALPHABETS
+        if script:
+            alphabet, letters = script_alphabet(code, cls)
+            cipher = turn_script(plain, int(shift), letters)
+        else:
+            alphabet = "[:graph:]" if graph else ""
+            cipher = rot_graph(plain, int(shift)) if graph else rot(plain, int(shift))
         ranking = guess(cipher)
         top, top_chance, named, top_alphabet = ranking[0]
-        alphabet = "[:graph:]" if graph else ""
         ok = (top, top_alphabet) == (int(shift), alphabet)
         n, right, baseline, language = table.get((code, cls), (0, 0, 0, 0))
-        table[(code, cls)] = (n + 1, right + ok,
-                              baseline + (not graph and chi_squared_shift_in(cipher, frequencies[code]) == int(shift)),
-                              language + (named == code))
-        shown.append((top_chance, ok, sum(c for s, c, _, a in ranking if s == int(shift) and a == alphabet)))
+        chi = not graph and not script and chi_squared_shift_in(cipher, frequencies[code]) == int(shift)
+        table[(code, cls)] = (n + 1, right + ok, baseline + chi, language + (named == code))
+        shown.append((top_chance, ok, sum(c for s, c, _, a in ranking if s == int(shift) and a == alphabet), script))
     return {key: (n, a / n, b / n, c / n) for key, (n, a, b, c) in table.items()}, shown
 
 
@@ -599,25 +623,33 @@ def main():
     every_loss = statistics.mean(-math.log(max(true, 1e-6)) for _, _, _, true in shown)
     calibration.append(f"| mean log-loss of the true shift, every English class | {len(shown)} | | "
                        f"{every_loss:.4f} | | |")
-    language_targets = {"word": 0.97, "20": 0.998, "50": 1.0, "rot47": 0.99}
+    language_targets = {"word": 0.97, "20": 0.998, "50": 1.0, "rot47": 0.99, "50-ru32": 1.0, "30-caps": 1.0}
     language_table = ["| language | class | cases | `caesar --guess` | chi-squared | target | | language named "
                       "| target | |", "|---|---|---|---|---|---|---|---|---|---|"]
     for (code, cls), (n, ours, theirs, named) in by_language.items():
-        size = {"word": "single words, 4-12 letters", "20": "20 letters", "50": "50 letters",
-                "rot47": "ROT47 of 50 letters"}[cls]
-        name_target = {"20": 0.95, "50": 0.99}.get(cls)
+        script = code in SCRIPT_ALPHABETS
+        size = {"word": "single words, 5-12 letters" if script else "single words, 4-12 letters",
+                "20": "20 letters", "50": "50 letters", "rot47": "ROT47 of 50 letters",
+                "50-ru32": "50 letters, without ё (`[:ru32:]`)",
+                "30-caps": "30 letters in capitals, no accents"}[cls]
+        name_target = ({"20": 0.97, "50": 0.995} if script else {"20": 0.95, "50": 0.99}).get(cls)
+        chi = "" if script else f"{theirs * 100:.1f}%"
         language_table.append(
-            f"| {code} | {size} | {n} | {ours * 100:.1f}% | {theirs * 100:.1f}% | >= {language_targets[cls] * 100:g}% "
+            f"| {code} | {size} | {n} | {ours * 100:.1f}% | {chi} | >= {language_targets[cls] * 100:g}% "
             f"| {verdict(ours >= language_targets[cls])} | {named * 100:.1f}% | "
             + (f">= {name_target * 100:g}% | {verdict(named >= name_target)} |" if name_target else "| |"))
     language_calibration = ["| top chance shown, all languages | cases | right | share right | target | |",
                             "|---|---|---|---|---|---|"]
     for label, lo, hi, target in bins:
-        hits = [ok for top, ok, _ in language_shown if lo <= top < hi]
+        hits = [ok for top, ok, _, _ in language_shown if lo <= top < hi]
         share = sum(hits) / len(hits) if hits else 1.0
         language_calibration.append(f"| {label} | {len(hits)} | {sum(hits)} | {share * 100:.2f}% | "
                                     + (f">= {target * 100:g}% | {verdict(share >= target)} |" if target else "| |"))
-    language_loss = statistics.mean(-math.log(max(true, 1e-6)) for _, _, true in language_shown)
+    # The seven languages of the Latin letters alone, as the target was first set.
+    latin = [ok for top, ok, _, script in language_shown if top >= 0.99 and not script]
+    language_calibration.append(f"| [99, 100], the seven languages of the Latin letters | {len(latin)} | {sum(latin)} "
+                                f"| {sum(latin) / max(1, len(latin)) * 100:.2f}% | | |")
+    language_loss = statistics.mean(-math.log(max(true, 1e-6)) for _, _, true, _ in language_shown)
     language_calibration.append(f"| mean log-loss of the true shift, all languages | {len(language_shown)} | | "
                                 f"{language_loss:.4f} | | |")
     sizes_table = ["| word size | caesar | tr |", "|---|---|---|"] + [
