@@ -329,6 +329,12 @@ CASES = [
          args=("-a", "[:uk:]", "7")),
     Case("a Greek text by the script's name", EL_TEXT.encode(), turn(EL_TEXT, 13, EL_LOWER, EL_LOWER.upper()),
          args=("-a", "[:el:]", "13")),
+    # On a console (Windows writes to it in UTF-16), any script shows as it is.
+    Case("a Russian and Greek text on a console", "Съешь же ещё этих булок, αβγ!\n".encode(),
+         "Фэзыя йз зьи ахлш дцосн, αβγ!\n".encode(), args=("-a", "[:ru:]", "3"), ways=("console",)),
+    Case("an error naming a Russian file on a console", b"abc\n", b"def\n", 1,
+         "caesar: cannot read 'нет.txt': No such file or directory\n".encode(), args=("3", "-", "нет.txt"),
+         ways=("console",)),
     Case("two scripts at once; final ς is none of the 24", "Мир, κόσμος".encode(), "Нйс, λότνπς".encode(),
          args=("-a", "[:ru:]", "-a", "[:el:]", "1")),
     usage("a script's name among other characters", ("-a", "0-9[:el:]", "3"),

@@ -15,6 +15,7 @@ limit, for a build without sanitizers. Prints a line per run and ends with "N pa
 import argparse
 import os
 import pty
+import re
 import resource
 import select
 import shutil
@@ -25,6 +26,7 @@ import tempfile
 import termios
 import threading
 import time
+from dataclasses import replace
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cases import CASES, FSIZE, OPEN_FILES, UNIX_WAYS  # noqa: E402
@@ -79,6 +81,41 @@ def quiet_terminal(fd):
     attrs[1] &= ~termios.OPOST
     attrs[3] &= ~termios.ECHO
     termios.tcsetattr(fd, termios.TCSANOW, attrs)
+
+
+# What a terminal shows besides what a program wrote to it: under Wine,
+# whose console it is, codes that hide and show the cursor, and line ends
+# as CR CR LF.
+TERMINAL_CODES = re.compile(rb"\x1b\[[0-9;?]*[A-Za-z]|\x1b\][^\x07]*\x07")
+
+
+def on_console(command, case, kw):
+    """Runs the program with standard output and standard error on one
+    terminal, as in a console window (under Wine, a terminal is a
+    console), and the input through a pipe. Returns what the terminal
+    shows, the output and then the errors, as (shown, b"", status)."""
+    master, slave = pty.openpty()
+    quiet_terminal(slave)
+    p = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=slave, stderr=slave, **kw)
+    os.close(slave)
+    writer = threading.Thread(target=feed, args=(p.stdin, case.stdin, "close"), daemon=True)
+    writer.start()
+    shown = b""
+    try:
+        while select.select([master], [], [], HANG)[0]:
+            try:
+                chunk = os.read(master, 65536)
+            except OSError:  # the terminal's other side has closed
+                break
+            if not chunk:
+                break
+            shown += chunk
+        status = p.wait(timeout=HANG)
+    finally:
+        p.kill()
+        os.close(master)
+    writer.join(timeout=HANG)
+    return TERMINAL_CODES.sub(b"", shown).replace(b"\r\r\n", b"\n").replace(b"\r\n", b"\n"), b"", status
 
 
 def interrupted(command, case, way, scratch, kw):
@@ -184,6 +221,9 @@ def run(command, case, way, scratch, folder, preexec=None):
 
     if way == "stopped":
         return stopped(command, path, kw)
+
+    if way == "console":
+        return on_console(command, case, kw)
 
     if way in ("file", "offset", "full", "no-out", "fsize", "nofile"):
         out_path = os.path.join(scratch, "output")
@@ -369,7 +409,9 @@ def main():
                 try:
                     folder = os.path.join(scratch, f"case-{number}-{way}")
                     make_files(case, folder)
-                    problems = differences(case, *run(command, case, way, scratch, folder))
+                    # On a console, the output and the errors show on one screen.
+                    expected = replace(case, stdout=case.stdout + case.stderr, stderr=b"") if way == "console" else case
+                    problems = differences(expected, *run(command, case, way, scratch, folder))
                 except subprocess.TimeoutExpired:
                     problems = [f"no exit within {HANG} s"]
                 if problems:
