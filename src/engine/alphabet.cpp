@@ -42,6 +42,12 @@ constexpr std::size_t two_slot(unsigned lead, unsigned next)
     return (next & 0x3FU) << 8U | (lead & 0x1FU);
 }
 
+// In Rotor::two_, a character that does not move, and one whose image
+// has other than two bytes (and no lead byte of two, so that a block that
+// holds it is refused).
+constexpr std::uint16_t stays = 0;
+constexpr std::uint16_t other_size = 1;
+
 // The table of Rotor::two_ for these moves: empty when no character of
 // two bytes moves.
 std::vector<std::uint16_t> two_byte_images(const std::vector<std::pair<char32_t, char32_t>>& moves)
@@ -51,17 +57,12 @@ std::vector<std::uint16_t> two_byte_images(const std::vector<std::pair<char32_t,
     if (std::none_of(moves.begin(), moves.end(), [&](const auto& move) { return two_bytes(move.first); })) {
         return out;
     }
-    const auto bytes = [](char32_t c) {
-        return static_cast<std::uint16_t>((0x80U | (c & 0x3FU)) << 8U | 0xC0U | c >> 6U);
-    };
-    const auto slot = [](char32_t c) { return two_slot(0xC0U | c >> 6U, 0x80U | (c & 0x3FU)); };
-    out.assign(two_index + 2, 0); // one more: the wide way reads four bytes at a time
-    for (char32_t c = 0x80; c < 0x800; ++c) {
-        out[slot(c)] = bytes(c);
-    }
+    out.assign(two_index + 2, stays); // one more: the wide way reads four bytes at a time
     for (const auto& [from, to] : moves) {
         if (two_bytes(from)) {
-            out[slot(from)] = two_bytes(to) ? bytes(to) : 0;
+            out[two_slot(0xC0U | from >> 6U, 0x80U | (from & 0x3FU))] =
+                two_bytes(to) ? static_cast<std::uint16_t>((0x80U | (to & 0x3FU)) << 8U | 0xC0U | to >> 6U)
+                              : other_size;
         }
     }
     return out;
@@ -390,7 +391,8 @@ std::size_t turn_block([[maybe_unused]] const char* from, [[maybe_unused]] char*
     const auto image = [&](std::size_t at) {
         std::uint16_t pair = 0;
         std::memcpy(&pair, from + at, 2);
-        return static_cast<int>(two[pair & two_index]);
+        const std::uint16_t found = two[pair & two_index];
+        return static_cast<int>(found == stays ? pair : found);
     };
     __m128i even = _mm_setzero_si128();
     __m128i odd = _mm_setzero_si128();
@@ -417,7 +419,7 @@ std::size_t turn_block([[maybe_unused]] const char* from, [[maybe_unused]] char*
     const __m128i from_odd = _mm_or_si128(at_odd, _mm_slli_si128(at_odd, 1));
     __m128i out = _mm_or_si128(_mm_andnot_si128(_mm_or_si128(from_even, from_odd), v),
                                _mm_or_si128(_mm_and_si128(from_even, even), _mm_and_si128(from_odd, odd)));
-    // A letter with no image of two bytes has 0 there, no lead byte.
+    // A letter whose image has other than two bytes has no lead byte there.
     if ((mask(out) & letters) != letters) {
         return 0;
     }
@@ -438,10 +440,11 @@ CAESAR_AVX2_ONLY std::uint64_t bits_of(__m256i m) noexcept
     return static_cast<std::uint32_t>(_mm256_movemask_epi8(m));
 }
 
-// The images of sixteen slots of the table, as sixteen 16-bit lanes in
-// order, gathered eight at a time.
-CAESAR_AVX2_ONLY __m256i images_of(__m256i slots, const std::uint16_t* two) noexcept
+// The images of sixteen pairs of bytes, as sixteen 16-bit lanes in order,
+// gathered eight at a time from their slots in the table.
+CAESAR_AVX2_ONLY __m256i images_of(__m256i pairs, const std::uint16_t* two) noexcept
 {
+    const __m256i slots = _mm256_and_si256(pairs, _mm256_set1_epi16(static_cast<short>(two_index)));
     const auto* table = reinterpret_cast<const int*>(two);
     const __m256i first =
         _mm256_i32gather_epi32(table, _mm256_cvtepu16_epi32(_mm256_castsi256_si128(slots)), 2);
@@ -449,7 +452,8 @@ CAESAR_AVX2_ONLY __m256i images_of(__m256i slots, const std::uint16_t* two) noex
         _mm256_i32gather_epi32(table, _mm256_cvtepu16_epi32(_mm256_extracti128_si256(slots, 1)), 2);
     const __m256i ones = _mm256_set1_epi32(0xFFFF);
     const __m256i packed = _mm256_packus_epi32(_mm256_and_si256(first, ones), _mm256_and_si256(last, ones));
-    return _mm256_permute4x64_epi64(packed, 0xD8); // packus works within each half
+    const __m256i images = _mm256_permute4x64_epi64(packed, 0xD8); // packus works within each half
+    return _mm256_blendv_epi8(images, pairs, _mm256_cmpeq_epi16(images, _mm256_setzero_si256())); // stays
 }
 
 // The bytes a place later, across the halves.
@@ -478,12 +482,11 @@ CAESAR_AVX2_ONLY std::size_t turn_wide_block(const char* from, char* to, const s
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), v);
         return n;
     }
-    // Each place's slot in the table (two_slot): the pairs at even places
-    // from the bytes as they are, at odd ones from the bytes a place on.
-    const __m256i slot_bits = _mm256_set1_epi16(static_cast<short>(two_index));
-    const __m256i even = images_of(_mm256_and_si256(v, slot_bits), two);
-    const __m256i odd = one_later(images_of(
-        _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + 1)), slot_bits), two));
+    // The pairs at even places are the bytes as they are; at odd ones, the
+    // bytes a place on.
+    const __m256i even = images_of(v, two);
+    const __m256i odd =
+        one_later(images_of(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + 1)), two));
     const __m256i at_even = _mm256_and_si256(lead, _mm256_set1_epi16(0x00FF));
     const __m256i at_odd = _mm256_andnot_si256(_mm256_set1_epi16(0x00FF), lead);
     const __m256i from_even = _mm256_or_si256(at_even, _mm256_slli_epi16(at_even, 8));
@@ -553,11 +556,16 @@ std::size_t Rotor::turn_short(std::string_view in, char* to) const noexcept
             break;
         }
         const std::uint16_t image = two[two_slot(b, next)];
-        if (image == 0) {
+        if (image == other_size) {
             break;
         }
-        to[i] = static_cast<char>(image & 0xFFU);
-        to[i + 1] = static_cast<char>(image >> 8U);
+        if (image != stays) {
+            to[i] = static_cast<char>(image & 0xFFU);
+            to[i + 1] = static_cast<char>(image >> 8U);
+        } else {
+            to[i] = from[i];
+            to[i + 1] = from[i + 1];
+        }
         i += 2;
     }
     return i;

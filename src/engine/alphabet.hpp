@@ -78,10 +78,10 @@ private:
     std::array<unsigned char, 256> ascii_{};           // each byte's image, when one is not
     std::array<bool, 128> widens_{};                   // an ASCII byte whose image is not ASCII
     std::vector<std::pair<char32_t, char32_t>> moves_; // other characters, sorted
-    // The image of each two-byte character (U+0080 to U+07FF) as its two
-    // bytes, the first in the low half, when it has two bytes too; 0 when
-    // not. Found by the character's own bytes (see two_slot).
-    // Empty when no alphabet has such a character.
+    // The image of each two-byte character (U+0080 to U+07FF) that moves,
+    // as its two bytes, the first in the low half, when it has two bytes
+    // too; else a mark (see stays and other_size). Found by the character's
+    // own bytes (see two_slot). Empty when no alphabet has such a character.
     std::vector<std::uint16_t> two_;
     bool ascii_still_ = true;            // no ASCII byte moves
     [[maybe_unused]] bool wide_ = false; // the processor has AVX2

@@ -83,6 +83,21 @@ def quiet_terminal(fd):
     termios.tcsetattr(fd, termios.TCSANOW, attrs)
 
 
+def read_terminal(master, wait):
+    """What was written to a terminal, read until its other side closes or
+    nothing more comes within wait seconds."""
+    shown = b""
+    while select.select([master], [], [], wait)[0]:
+        try:
+            chunk = os.read(master, 65536)
+        except OSError:  # the terminal's other side has closed
+            break
+        if not chunk:
+            break
+        shown += chunk
+    return shown
+
+
 # What a terminal shows besides what a program wrote to it: under Wine,
 # whose console it is, codes that hide and show the cursor, and line ends
 # as CR CR LF.
@@ -100,16 +115,8 @@ def on_console(command, case, kw):
     os.close(slave)
     writer = threading.Thread(target=feed, args=(p.stdin, case.stdin, "close"), daemon=True)
     writer.start()
-    shown = b""
     try:
-        while select.select([master], [], [], HANG)[0]:
-            try:
-                chunk = os.read(master, 65536)
-            except OSError:  # the terminal's other side has closed
-                break
-            if not chunk:
-                break
-            shown += chunk
+        shown = read_terminal(master, HANG)
         status = p.wait(timeout=HANG)
     finally:
         p.kill()
@@ -274,15 +281,7 @@ def run(command, case, way, scratch, folder, preexec=None):
             out, _ = p.communicate(timeout=HANG)
         finally:
             p.kill()
-        err = b""
-        while select.select([master], [], [], 0)[0]:
-            try:
-                chunk = os.read(master, 4096)
-            except OSError:  # the terminal's other side has closed
-                break
-            if not chunk:
-                break
-            err += chunk
+        err = read_terminal(master, 0)
         os.close(master)
         return out, err, p.returncode
 
