@@ -25,12 +25,36 @@ constexpr std::size_t accent_count = 0xC0;
 // The symbol of such a letter among the symbols of text in words.
 constexpr std::uint8_t accent_symbol = 27;
 
+// A language written in a script of its own, read with symbols of its
+// own: 0 between words, 1 to size for the letters of its alphabet, size +
+// 1 for any other letter of the script, size + 2 for an ASCII letter.
+struct Script {
+    char32_t first; // the first code point of the script's block
+    // Of each code point of the block from first: 0 if it is no letter,
+    // else its symbol, 0x80 added for a capital.
+    std::span<const std::uint8_t> letters;
+    std::size_t size;
+    // The cost of c after a b is trigram[(a * symbols() + b) * symbols() + c].
+    std::span<const std::uint8_t> trigram;
+    // Its listed words, as words below holds them (tag 1), spelt 0x60 + symbol.
+    std::span<const std::uint32_t> words;
+    double best_word_cost; // of a listed word of class 'A'
+    [[nodiscard]] std::size_t symbols() const { return size + 3; }
+    [[nodiscard]] std::uint8_t other_letter() const { return static_cast<std::uint8_t>(size + 1); }
+    [[nodiscard]] std::uint8_t ascii_letter() const { return static_cast<std::uint8_t>(size + 2); }
+    // The symbol of c, 0x80 added for a capital, or 0 if it is no letter of the script.
+    [[nodiscard]] std::uint8_t symbol(char32_t c) const
+    {
+        return c >= first && c - first < letters.size() ? letters[c - first] : 0;
+    }
+};
+
 struct Language {
     std::string_view code; // "en"
     std::string_view name; // "English"
     // The cost of each letter from first_accent among the letters outside
     // ASCII, and -ln of how often a letter is one of them, or is not.
-    const std::array<std::uint8_t, accent_count>& accents;
+    std::span<const std::uint8_t> accents;
     double accented_cost;
     double plain_cost;
     // The language's place in the tables below, 1 to 7: its slot is tag - 1.
@@ -39,6 +63,9 @@ struct Language {
     // How often a word of the language's texts is an English one, which
     // a translation keeps ('kernel', 'Bluetooth'): 0 in English itself.
     double english_share;
+    // A language of a script of its own has none of the above, and its
+    // own tables; one of the letters a-z, nullptr.
+    const Script* script = nullptr;
 };
 
 // Every language's n-gram costs side by side, so that one read finds a
@@ -110,19 +137,25 @@ constexpr int entry_class(std::uint32_t entry)
     return static_cast<int>(entry & 0x1FU);
 }
 
+// The class of the word whose hash is h in table, laid out as words, for
+// the language with tag, or -1 if its list lacks it.
+inline int listed_class(std::span<const std::uint32_t> table, std::uint64_t h, unsigned tag)
+{
+    const std::size_t size = table.size();
+    for (std::size_t i = word_home(h, size); table[i] != 0; i = i + 1 == size ? 0 : i + 1) {
+        if (is_entry_of(table[i], h) && entry_tag(table[i]) == tag) {
+            return entry_class(table[i]);
+        }
+    }
+    return -1;
+}
+
 // The class of a word (in lower case, { for a letter outside ASCII) in the
 // list of the language with tag, or -1 if that list lacks it.
 inline int listed_class(std::string_view word, unsigned tag)
 {
-    const std::uint64_t h =
-        word_hash_end(std::accumulate(word.begin(), word.end(), word_hash_start, word_hash));
-    const std::size_t size = words.size();
-    for (std::size_t i = word_home(h, size); words[i] != 0; i = i + 1 == size ? 0 : i + 1) {
-        if (is_entry_of(words[i], h) && entry_tag(words[i]) == tag) {
-            return entry_class(words[i]);
-        }
-    }
-    return -1;
+    return listed_class(
+        words, word_hash_end(std::accumulate(word.begin(), word.end(), word_hash_start, word_hash)), tag);
 }
 
 extern const Language en;
@@ -132,8 +165,12 @@ extern const Language es;
 extern const Language it;
 extern const Language pt;
 extern const Language nl;
+extern const Language ru;
+extern const Language uk;
+extern const Language el;
 
-// Every language, in the order that their codes are listed: by tag.
-inline const std::array<const Language*, slots> all = {&en, &fr, &de, &es, &it, &pt, &nl};
+// Every language, in the order that their codes are listed: those of the
+// letters a-z by tag, then those of scripts of their own.
+inline const std::array<const Language*, slots + 3> all = {&en, &fr, &de, &es, &it, &pt, &nl, &ru, &uk, &el};
 
 } // namespace caesar::model

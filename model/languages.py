@@ -19,6 +19,10 @@ kept, never the texts):
   pt  manpages-pt-br (GPL-3+); fortunes-br (GPL-2+); wbrazilian (GPL-3+): the
       texts are Brazilian Portuguese, and so is the list
   nl  manpages-nl (GPL-3+); wdutch (OpenTaal: BSD or CC BY 3.0)
+  ru  manpages-ru (GPL-3+); fortunes-ru (public domain, by its README);
+      hunspell-ru (BSD-style)
+  uk  manpages-uk (GPL-3+); hunspell-uk (MPL-1.1, GPL-2+ or LGPL-2.1+)
+  el  manpages-el (GPL-3+); hunspell-el (MPL-1.1, GPL-2+ or LGPL-2.1+)
 The quotations and manual pages are those files that the packages list,
 the manual pages with their roff markup stripped; in the languages other
 than English, a paragraph or a quotation that a translation left in
@@ -61,6 +65,19 @@ round(-16 * ln P), at most 255):
                     'www'): translations keep such words.
 Smoothing: add-k over the symbols that may follow (k below).
 
+The languages written in a script of their own (SCRIPT_LANGUAGES) are
+made the same way from their own symbols, each table in model/<code>.cpp:
+  letters           for each code point of the script's block, from its
+                    first: 0 if it is no letter, else its symbol, with
+                    0x80 added for a capital. 1 to N are the alphabet's N
+                    letters (a capital, a final sigma or a letter with an
+                    accent is the letter it is written on, where that is
+                    in the alphabet), N + 1 any other letter of the block;
+                    N + 2, never in the table, stands for an ASCII letter.
+  trigram           as boundary_trigram, over those N + 3 symbols.
+  words             as above, spelt with the symbols (0x60 + symbol), in
+                    a table of the language's own.
+
 The versions of the packages read are kept in model/sources.txt. --check
 compares what it would write with the files and exits 1 if they differ;
 where a package is missing, or at another version than the one recorded,
@@ -75,6 +92,7 @@ import os
 import re
 import subprocess
 import sys
+import unicodedata
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 MODEL = os.path.join(ROOT, "model")
@@ -111,6 +129,18 @@ LANGUAGES = {
     "pt": ("Portuguese", [("fortunes-br", FORTUNES)],
            [("manpages-pt-br", r"/usr/share/man/pt_BR/man\d/")], ["brazilian"]),
     "nl": ("Dutch", [], [("manpages-nl", r"/usr/share/man/nl/man\d/")], ["dutch"]),
+}
+# Languages with a script of their own: name; the alphabet's small letters,
+# in order; the first and last code points of the script's block, in
+# which its letters are looked up; quotations; manual pages; and the
+# hunspell package and list.
+SCRIPT_LANGUAGES = {
+    "ru": ("Russian", "абвгдеёжзийклмнопрстуфхцчшщъыьэюя", (0x400, 0x4FF), [("fortunes-ru", FORTUNES_IN.format("ru"))],
+           [("manpages-ru", r"/usr/share/man/ru/man\d/")], ("hunspell-ru", "ru_RU")),
+    "uk": ("Ukrainian", "абвгґдеєжзиіїйклмнопрстуфхцчшщьюя", (0x400, 0x4FF), [],
+           [("manpages-uk", r"/usr/share/man/uk/man\d/")], ("hunspell-uk", "uk_UA")),
+    "el": ("Greek", "αβγδεζηθικλμνξοπρστυφχψω", (0x370, 0x3FF), [], [("manpages-el", r"/usr/share/man/el/man\d/")],
+           ("hunspell-el", "el_GR")),
 }
 # The packages of the word lists, by the name of the list.
 WORD_LISTS = {"american-english": "wamerican", "british-english": "wbritish", "french": "wfrench",
@@ -387,6 +417,106 @@ def accent_costs(counts):
     return [cost((counts[chr(c)] + ACCENT_K) / total) for c in ACCENTS]
 
 
+def script_symbols(alphabet, block):
+    """The letters table of a script's language: for each code point of
+    its block, 0 or its symbol, 0x80 added for a capital."""
+    first, last = block
+    out = [0] * (last + 1 - first)
+    n = len(alphabet)
+    for i in range(len(out)):
+        ch = chr(first + i)
+        if not ch.isalpha():
+            continue
+        low = ch.lower()
+        low = "σ" if low == "ς" else low
+        base = unicodedata.normalize("NFD", low)[0]
+        symbol = alphabet.index(low) + 1 if low in alphabet else alphabet.index(base) + 1 if base in alphabet else n + 1
+        out[i] = symbol | (0x80 if ch != low and ch.lower() == low and ch.isupper() else 0)
+    return out
+
+
+def script_stream(text, table, first, n):
+    """The symbols of a text in a script's language: 0 for each run of
+    non-letters, a letter's symbol, n + 2 for an ASCII letter."""
+    out = [0]
+    for ch in text:
+        c = ord(ch)
+        symbol = table[c - first] & 0x7F if 0 <= c - first < len(table) else 0
+        if symbol == 0 and ch.isascii() and ch.isalpha():
+            symbol = n + 2
+        if symbol:
+            out.append(symbol)
+        elif out[-1] != 0:
+            out.append(0)
+    if out[-1] != 0:
+        out.append(0)
+    return out
+
+
+def hunspell_words(name):
+    """The words of a hunspell list, without their flags, in the list's
+    encoding (its .aff's SET line)."""
+    encoding = "utf-8"
+    with open(f"/usr/share/hunspell/{name}.aff", "rb") as f:
+        for line in f:
+            if line.startswith(b"SET "):
+                encoding = line.split()[1].decode()
+    with open(f"/usr/share/hunspell/{name}.dic", encoding=encoding.replace("ISO8859", "iso8859"),
+              errors="replace") as f:
+        next(f)  # the count
+        return [line.split("/", 1)[0].strip() for line in f]
+
+
+def render_script(code):
+    """The text of model/<code>.cpp for a language of SCRIPT_LANGUAGES."""
+    name, alphabet, block, fortune_sources, manual_sources, (_, list_name) = SCRIPT_LANGUAGES[code]
+    n = len(alphabet)
+    size = n + 3
+    first = block[0]
+    table = script_symbols(alphabet, block)
+    texts = [not_english(t).decode("utf-8", "replace")
+             for t in list(fortunes(fortune_sources)) + list(manuals(manual_sources))]
+    trigram_counts = [0] * size ** 3
+    counts = collections.Counter()
+
+    def spell(run):
+        return bytes(0x60 + c for c in run)
+
+    for text in texts:
+        s = script_stream(text, table, first, n)
+        for i in range(len(s) - 2):
+            trigram_counts[(s[i] * size + s[i + 1]) * size + s[i + 2]] += 1
+        run = []
+        for c in s:
+            if c:
+                run.append(c)
+            elif run:
+                if n + 2 not in run:
+                    counts[spell(run)] += 1
+                run = []
+    listed = set()
+    for word in hunspell_words(list_name):
+        s = script_stream(word, table, first, n)
+        if len(s) >= 4 and 0 not in s[1:-1] and all(c <= n for c in s[1:-1]):
+            listed.add(spell(s[1:-1]))
+    for w in sorted(listed):
+        s = [0] + [c - 0x60 for c in w] + [0]
+        for i in range(len(s) - 2):
+            trigram_counts[(s[i] * size + s[i + 1]) * size + s[i + 2]] += LIST_WEIGHT
+    trigram = conditional_costs(trigram_counts, size ** 2, size, TRIGRAM_K)
+    starts = forms_of_listed(listed)
+    classes, best, _ = word_classes(counts, listed, starts)
+    out = HEADER + ["namespace {", ""]
+    array(out, "std::uint8_t", "letters", table, 32)
+    array(out, "std::uint8_t", "trigram", trigram, 3 * size)
+    array(out, "std::uint32_t", "listed", word_table({1: classes}), 8)
+    out += ["} // namespace", "",
+            f"extern const Script {code}_script{{0x{first:X}, letters, {n}, trigram, listed, {best:.6f}}};",
+            f'extern const Language {code}{{"{code}", "{name}", {{}}, 0, 0, 0, 0, 0, &{code}_script}};', "",
+            "} // namespace caesar::model", ""]
+    return "\n".join(out)
+
+
 HEADER = ["// Generated by model/languages.py from Debian's packages; do not edit. See",
           "// that script for the sources and their licences.",
           '#include "languages.hpp"', "", "// Laid out by the script, not by clang-format.", "// clang-format off",
@@ -462,6 +592,8 @@ def packages():
     names = []
     for _, quotations, manuals, lists in LANGUAGES.values():
         names += [package for package, _ in quotations + manuals] + [WORD_LISTS[name] for name in lists]
+    for _, _, _, quotations, manuals, (package, _) in SCRIPT_LANGUAGES.values():
+        names += [p for p, _ in quotations + manuals] + [package]
     return sorted(set(names))
 
 
@@ -512,6 +644,8 @@ def main():
     add_listed_elsewhere(classes, listed, once)
     files["ngrams.cpp"] = render_ngrams(ngrams)
     files["words.cpp"] = render_words(classes)
+    for code in SCRIPT_LANGUAGES:
+        files[f"{code}.cpp"] = render_script(code)
     differ = []
     for name, text in files.items():
         path = os.path.join(MODEL, name)

@@ -118,7 +118,7 @@ std::int32_t __imported_wasi_snapshot_preview1_fd_seek(std::int32_t, std::int64_
     if (sets.empty()) {
         guessed.assign(caesar::every_cipher().begin(), caesar::every_cipher().end());
     } else if (one_size(sets)) {
-        guessed.push_back({"", sets, 1});
+        guessed.push_back(caesar::cipher_of(sets));
     }
     chosen = std::move(sets);
     return problem.c_str();
@@ -266,11 +266,12 @@ std::int32_t __imported_wasi_snapshot_preview1_fd_seek(std::int32_t, std::int64_
     return static_cast<int>(std::min<std::size_t>(ranked.letters, 1U << 30U));
 }
 
-// The alphabet of the ranking's shifts: 0 for the letters; with no SET
-// chosen, 1 for the printable characters ! to ~ (ROT47's).
-[[clang::export_name("caesar_ranking_alphabet")]] int caesar_ranking_alphabet()
+// The alphabet of the ranking's shifts, as -a names it: empty for the
+// letters, or for the SET chosen; else '[:graph:]', '[:ru:]', ...
+// (each name is a literal, so it ends in a NUL)
+[[clang::export_name("caesar_ranking_alphabet")]] const char* caesar_ranking_alphabet()
 {
-    return static_cast<int>(ranked.cipher);
+    return guessed.size() > 1 ? guessed[ranked.cipher].name.data() : "";
 }
 
 // The start of the text ranked, decrypted with line i's shift, as the
@@ -317,8 +318,15 @@ std::int32_t __imported_wasi_snapshot_preview1_fd_seek(std::int32_t, std::int64_
     }
 }
 
-// How often each letter a to z comes in language i, as shares of 1, from
-// its tables.
+// Whether language i is written in the letters a to z, whose shares the
+// page draws: the languages of other scripts are not.
+[[clang::export_name("caesar_in_letters")]] int caesar_in_letters(int i)
+{
+    return caesar::model::all[static_cast<std::size_t>(i)]->script == nullptr ? 1 : 0;
+}
+
+// How often each letter a to z comes in language i, one written in them,
+// as shares of 1, from its tables.
 [[clang::export_name("caesar_letter_shares")]] void caesar_letter_shares(int i, double* shares)
 {
     const caesar::model::Language& l = *caesar::model::all[static_cast<std::size_t>(i)];

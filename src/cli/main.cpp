@@ -246,7 +246,7 @@ std::vector<Cipher> ciphers_of(const Command& c)
         const std::span<const Cipher> every = every_cipher();
         return {every.begin(), every.end()};
     }
-    return {Cipher{"", c.alphabets, 1}};
+    return {cipher_of(c.alphabets)};
 }
 
 // The form --guess on one text: a sample from the start decides the

@@ -92,19 +92,11 @@ bool class_range(std::string_view name, char32_t& first, char32_t& last)
     return true;
 }
 
-// The scripts that a SET may name, each standing alone for two alphabets:
-// its small letters and its capitals, in the order taught.
-struct Script {
-    std::string_view name;
-    std::u32string_view small;   // cppcheck-suppress unusedStructMember
-    std::u32string_view capital; // cppcheck-suppress unusedStructMember
-};
-
 constexpr std::array<Script, 4> scripts = {{
-    {"[:ru:]", U"абвгдеёжзийклмнопрстуфхцчшщъыьэюя", U"АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ"},
-    {"[:ru32:]", U"абвгдежзийклмнопрстуфхцчшщъыьэюя", U"АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ"}, // without ё
-    {"[:uk:]", U"абвгґдеєжзиіїйклмнопрстуфхцчшщьюя", U"АБВГҐДЕЄЖЗИІЇЙКЛМНОПРСТУФХЦЧШЩЬЮЯ"},
-    {"[:el:]", U"αβγδεζηθικλμνξοπρστυφχψω", U"ΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΤΥΦΧΨΩ"}, // no final ς, no accents
+    {"[:ru:]", "ru", U"абвгдеёжзийклмнопрстуфхцчшщъыьэюя", U"АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ"},
+    {"[:ru32:]", "ru", U"абвгдежзийклмнопрстуфхцчшщъыьэюя", U"АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ"}, // without ё
+    {"[:uk:]", "uk", U"абвгґдеєжзиіїйклмнопрстуфхцчшщьюя", U"АБВГҐДЕЄЖЗИІЇЙКЛМНОПРСТУФХЦЧШЩЬЮЯ"},
+    {"[:el:]", "el", U"αβγδεζηθικλμνξοπρστυφχψω", U"ΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΤΥΦΧΨΩ"}, // no final ς, no accents
 }};
 
 // One character of a SET, escapes read, at s (not empty): false, with the
@@ -220,6 +212,11 @@ ParsedSet parse_set(std::string_view set)
     }
     p.error = fault(p.chars);
     return p;
+}
+
+std::span<const Script> named_scripts()
+{
+    return scripts;
 }
 
 ParsedAlphabets parse_alphabets(std::string_view set)

@@ -38,6 +38,17 @@ struct ParsedAlphabets {
 };
 ParsedAlphabets parse_alphabets(std::string_view set);
 
+// The scripts that a SET may name, each standing alone for two alphabets:
+// its small letters and its capitals, in the order taught; and the
+// language whose alphabet it is.
+struct Script {
+    std::string_view name;       // [:ru:]
+    std::string_view language;   // ru
+    std::u32string_view small;   // cppcheck-suppress unusedStructMember
+    std::u32string_view capital; // cppcheck-suppress unusedStructMember
+};
+std::span<const Script> named_scripts();
+
 // What is wrong with using these alphabets together (a character in two
 // of them), or empty.
 std::string overlap(std::span<const Alphabet> alphabets);

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <numeric>
 #include <string>
@@ -49,6 +50,8 @@ constexpr double leet_letter = 0.5;      // that such a text writes a letter tha
 constexpr double noise_in_words = 0.8;   // of text in no language: random letters in words
 constexpr double noise_printable = 0.1;  // random printable characters
 constexpr double noise_few = 0.1;        // random bytes in hex or base64, or a few characters over and over
+constexpr double script_share = 0.1;     // that a text is in a script's alphabet, against the letters
+constexpr double noise_script = 0.1;     // of text with letters of a script: random letters of it, in words
 constexpr double noise_graph = 0.9;      // in the last two: a byte is printable, not space or other
 constexpr std::size_t longest_word = 24;
 constexpr std::size_t most_languages = model::all.size(); // each language once
@@ -297,10 +300,11 @@ struct Stream {
         attached = false;
         sentence = false;
     }
-    void letter(unsigned char b)
+    void letter(unsigned char b) { letter(static_cast<std::uint8_t>(letter_index(b) + 1), b < 'a'); }
+    void letter(std::uint8_t symbol, bool upper)
     {
-        cases.add(b < 'a', s.back() == 0, sentence);
-        s.push_back(static_cast<std::uint8_t>(letter_index(b) + 1));
+        cases.add(upper, s.back() == 0, sentence);
+        s.push_back(symbol);
         prev = 0;
         sentence = false;
     }
@@ -566,7 +570,7 @@ struct Borrowing {
 Borrowing borrowing()
 {
     Borrowing out;
-    for (std::size_t l = 0; l < model::all.size(); ++l) {
+    for (std::size_t l = 0; l < model::slots; ++l) {
         const double english = model::all[l]->english_share;
         out.own[l] = std::log(1 - english);
         out.odds[l] = std::log(english) - out.own[l];
@@ -588,7 +592,7 @@ void add_listed_gains(const Classes& classes, const Sums& spelt_cost, const Borr
     const Each<std::uint32_t> costs = spelt_cost.each();
     const int english_class = classes.of[borrowed.english];
     const double english = -model::en.best_word_cost - english_class * model::word_class_cost;
-    for (std::size_t l = 0; l < model::all.size(); ++l) {
+    for (std::size_t l = 0; l < model::slots; ++l) {
         const int k = classes.of[l];
         const double spelt = std::log(1 - listed_word) - cost_of(costs[l]);
         double word = spelt;
@@ -706,6 +710,117 @@ Each<double> language_scores(std::span<const std::uint8_t> s, double between, co
                  read.random + between;
     }
     return out;
+}
+
+// A decryption as a language of a script of its own reads it: its letters
+// by their symbols, an ASCII letter as one symbol more; every other byte
+// between words, as the languages of the letters a-z take it, so that the
+// two kinds of reading weigh the same bytes alike.
+struct ScriptText {
+    Stream stream;
+    std::size_t letters = 0; // the script's letters
+};
+
+// The symbol at i, 0x80 added for a capital, and its size in bytes; 0 and
+// 1 where no letter is.
+std::uint8_t script_symbol_at(std::string_view text, std::size_t i, const model::Script& script,
+                              std::size_t& size)
+{
+    size = 1;
+    if (i >= text.size()) {
+        return 0;
+    }
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (letter_index(b) < 26) {
+        return static_cast<std::uint8_t>(script.ascii_letter() | (b < 'a' ? 0x80U : 0U));
+    }
+    if (b < 0xC0) {
+        return 0;
+    }
+    const utf8::Decoded d = utf8::decode(text.substr(i));
+    const std::uint8_t symbol = d.size == 0 || d.incomplete ? 0 : script.symbol(d.c);
+    size = symbol != 0 ? d.size : 1;
+    return symbol;
+}
+
+void read_script(std::string_view text, const model::Script& script, ScriptText& out)
+{
+    out.stream.start();
+    out.letters = 0;
+    std::size_t size = 1;
+    for (std::size_t i = 0; i < text.size(); i += size) {
+        const std::uint8_t symbol = script_symbol_at(text, i, script, size);
+        if (symbol != 0) {
+            const auto plain = static_cast<std::uint8_t>(symbol & 0x7FU);
+            out.letters += plain != script.ascii_letter() ? 1U : 0U;
+            out.stream.letter(plain, (symbol & 0x80U) != 0);
+        } else if (!spaces_on(text, i)) {
+            std::size_t next = 0;
+            out.stream.between_words(static_cast<unsigned char>(text[i]),
+                                     script_symbol_at(text, i + 1, script, next) != 0);
+        }
+    }
+    out.stream.finish();
+}
+
+// ln of the chance of a text, read as a script's language reads it, in
+// that language: in words, each listed, at its frequency, or spelt letter
+// by letter; and the bytes between. Its ASCII letters are words that the
+// language took, mostly English: english is ln of their chance as such.
+double script_score(const ScriptText& text, const model::Script& script, double english)
+{
+    const std::span<const std::uint8_t> s = text.stream.s;
+    const std::size_t n = script.symbols();
+    const double spelt_weight = std::log(1 - listed_word);
+    std::uint64_t total = 0; // of every word, spelt
+    std::uint32_t word = 0;  // of the word so far
+    double gain = 0;         // of the listed words, being listed
+    std::size_t words = 0;
+    std::size_t size = 0;
+    bool ascii = false; // the word holds an ASCII letter, and is no listed one
+    std::uint64_t hash = model::word_hash_start;
+    std::size_t a = s[0];
+    std::size_t b = s[1];
+    for (std::size_t i = 2; i < s.size(); ++i) {
+        const std::size_t c = s[i];
+        word += script.trigram[(a * n + b) * n + c];
+        a = b;
+        b = c;
+        if (c != 0) {
+            hash = model::word_hash(hash, static_cast<char>(0x60 + c));
+            ascii = ascii || c == script.ascii_letter();
+            ++size;
+            continue;
+        }
+        if (size == 0) {
+            continue;
+        }
+        if (!ascii && size >= 2 && size <= longest_word) {
+            if (const int k = model::listed_class(script.words, model::word_hash_end(hash), 1); k >= 0) {
+                const double spelt = spelt_weight - cost_of(word);
+                gain += log_sum(spelt,
+                                std::log(listed_word) - script.best_word_cost - k * model::word_class_cost) -
+                        spelt;
+            }
+        }
+        total += word;
+        word = 0;
+        ++words;
+        size = 0;
+        ascii = false;
+        hash = model::word_hash_start;
+    }
+    return static_cast<double>(words) * spelt_weight - static_cast<double>(total) / model::cost_unit + gain +
+           english + text.stream.between;
+}
+
+// ln of the chance of a text, read so, as random letters of the script in
+// words.
+double script_random(const ScriptText& text, const model::Script& script)
+{
+    return in_random_words(text.stream.s) +
+           static_cast<double>(text.letters) * std::log(26.0 / static_cast<double>(script.size)) +
+           text.stream.between;
 }
 
 // The characters of the encodings that look most like text: hex (UUIDs
@@ -927,13 +1042,10 @@ struct Weighed {
         std::transform(chosen.begin(), chosen.end(), slot.begin(),
                        [](const Language* language) { return model::slot_of(language->tag); });
         std::transform(chosen.begin(), chosen.end(), share.begin(), caesar::share);
-        shares =
-            std::accumulate(share.begin(), share.begin() + static_cast<std::ptrdiff_t>(chosen.size()), 0.0);
     }
     Languages languages;
-    std::array<std::size_t, most_languages> slot{};
+    std::array<std::size_t, most_languages> slot{}; // of the letters' languages
     std::array<double, most_languages> share{};
-    double shares = 0;
 };
 
 // Every reading of a text under the alphabets, each decryption once: a
@@ -943,33 +1055,54 @@ struct Weighed {
 struct Decrypted {
     std::vector<Reading> readings;
     std::vector<Places> places; // of each alphabet
+    std::vector<bool> moves;    // whether each alphabet moves any of the text
     std::vector<double> rough;
 };
+
+// Whether two alphabets are read in the same languages: a decryption
+// that both give is then one reading.
+bool read_alike(const Cipher& x, const Cipher& y)
+{
+    return x.script == y.script && x.language == y.language;
+}
 
 Decrypted decrypt_all(std::string_view text, std::span<const Cipher> ciphers)
 {
     Decrypted out;
     std::vector<std::uint64_t> hashes;
     std::string d;
+    const std::uint64_t as_it_is = text_hash(text);
     std::size_t earlier = 0; // the readings of the alphabets before
     for (std::size_t c = 0; c < ciphers.size(); ++c) {
         const Cipher& cipher = ciphers[c];
         const Places& at = out.places.emplace_back(places(cipher));
+        // An alphabet that moves nothing of the text leaves it as it is
+        // under every shift: no need to decrypt it again and again.
+        const bool moves = Moved(ciphers.subspan(c, 1)).count(text) != 0;
+        out.moves.push_back(moves);
         for (int shift = 0; shift < cipher.size(); ++shift) {
             d.clear();
-            decrypt_with(cipher, at, shift, text, d);
-            const std::uint64_t h = text_hash(d);
-            const auto before = hashes.begin() + static_cast<std::ptrdiff_t>(earlier);
-            const auto same = static_cast<std::size_t>(std::find(hashes.begin(), before, h) - hashes.begin());
+            if (moves) {
+                decrypt_with(cipher, at, shift, text, d);
+            }
+            const std::uint64_t h = moves ? text_hash(d) : as_it_is;
+            std::size_t same = earlier;
+            for (std::size_t j = 0; j < earlier && same == earlier; ++j) {
+                same = hashes[j] == h && read_alike(ciphers[out.readings[j].cipher], cipher) ? j : earlier;
+            }
             const std::size_t r = out.readings.size();
-            const bool first = same == earlier;
+            // A script's shifts that move nothing are one reading.
+            const bool first = same == earlier && (moves || cipher.script == 0 || shift == 0);
+            same = first || same != earlier ? same : r - static_cast<std::size_t>(shift);
             out.readings.push_back(
                 {c, shift, language_prior * cipher.share * cipher.prior(shift), false, 0, first ? r : same});
             hashes.push_back(h);
             // The first alphabet's readings are all weighed, and look alike
             // to a rough look when they are the letters': one look is enough.
-            const bool look = first && (c != 0 || shift == 0);
-            out.rough.push_back(look ? rough_score(d) + std::log(out.readings.back().prior)
+            // A script's are all weighed too: they are few, and a rough
+            // look sees none of their letters.
+            const bool look = first && (c != 0 || shift == 0) && cipher.script == 0;
+            out.rough.push_back(look ? rough_score(moves ? d : text) + std::log(out.readings.back().prior)
                                      : -std::numeric_limits<double>::infinity());
         }
         earlier = out.readings.size();
@@ -1010,39 +1143,96 @@ Scores score_readings(std::string_view text, std::span<const Cipher> ciphers, De
     read_symbols(text, symbols);
     const Noise noise(text);
     const double scale = Noise::in_words(symbols); // random letters in words, as the text stands
+    const double as_it_is = noise.of(text, symbols);
     const double best_rough = all.rough.empty() ? 0 : *std::max_element(all.rough.begin(), all.rough.end());
+    constexpr double never = -std::numeric_limits<double>::infinity();
     // Noise may be under a shift too: how likely the text is so, summed
     // over the readings weighed, by their priors.
-    double shifted_noise = -std::numeric_limits<double>::infinity();
+    double shifted_noise = never;
     double priors = 0;
     std::string decrypted;
+    ScriptText script_text;
     for (std::size_t r = 0; r < all.readings.size(); ++r) {
         Reading& reading = all.readings[r];
-        if (reading.same_as != r || (reading.cipher != 0 && all.rough[r] < best_rough - rough_margin)) {
+        const Cipher& cipher = ciphers[reading.cipher];
+        // A script's alphabet that moves nothing reads a text with none of
+        // its letters, which its language cannot have written.
+        if (reading.same_as != r ||
+            (reading.cipher != 0 && cipher.script == 0 && all.rough[r] < best_rough - rough_margin) ||
+            (cipher.script != 0 && !all.moves[reading.cipher])) {
             continue;
         }
         reading.weighed = true;
         reading.scores = out.of.size();
         decrypted.clear();
-        decrypt_with(ciphers[reading.cipher], all.places[reading.cipher], reading.shift, text, decrypted);
+        decrypt_with(cipher, all.places[reading.cipher], reading.shift, text, decrypted);
+        // The letters' languages read only what turns their letters; a
+        // script's shifts leave the rest as it is, noise or not.
+        const bool letters =
+            std::any_of(weighed.languages.begin(), weighed.languages.end(),
+                        [&cipher](const Language* l) { return l->script == nullptr && cipher.read_in(*l); });
         read_symbols(decrypted, symbols);
-        const Each<double> score = scores_of(symbols, borrowed);
-        shifted_noise = log_sum(shifted_noise, std::log(reading.prior) + noise.of(decrypted, symbols));
+        Each<double> score{};
+        double noise_of = as_it_is;
+        if (letters) {
+            score = scores_of(symbols, borrowed);
+            noise_of = noise.of(decrypted, symbols);
+        }
+        shifted_noise = log_sum(shifted_noise, std::log(reading.prior) + noise_of);
         priors += reading.prior;
         for (std::size_t l = 0; l < weighed.languages.size(); ++l) {
-            out.of.push_back(score[weighed.slot[l]] + accents_score(*weighed.languages[l], symbols) - scale);
+            const Language& language = *weighed.languages[l];
+            if (!cipher.read_in(language)) {
+                out.of.push_back(never);
+            } else if (language.script == nullptr) {
+                out.of.push_back(score[weighed.slot[l]] + accents_score(language, symbols) - scale);
+            } else {
+                read_script(decrypted, *language.script, script_text);
+                // The ASCII letters as English reads them, the bytes between aside.
+                const double english =
+                    symbols.letters == 0
+                        ? 0
+                        : language_scores(symbols.plain.s, 0, borrowed)[model::slot_of(model::en.tag)];
+                out.of.push_back(script_text.letters == 0
+                                     ? never
+                                     : script_score(script_text, *language.script, english) - scale);
+            }
         }
     }
-    out.none = (priors > 0 ? shifted_noise - std::log(priors) : noise.of(text, symbols)) - scale;
+    out.none = (priors > 0 ? shifted_noise - std::log(priors) : as_it_is) - scale;
+    // Random letters of a script, in words, are noise too, if the text has
+    // some: as likely under every shift of the script.
+    double random = never;
+    std::size_t scripts = 0;
+    for (const Language* language : weighed.languages) {
+        if (language->script != nullptr) {
+            read_script(text, *language->script, script_text);
+            if (script_text.letters != 0) {
+                random = log_sum(random, script_random(script_text, *language->script));
+                ++scripts;
+            }
+        }
+    }
+    if (scripts != 0) {
+        out.none = log_sum(std::log(1 - noise_script) + out.none,
+                           std::log(noise_script / static_cast<double>(scripts)) + random - scale);
+    }
     return out;
 }
 
-// Bayes: each shift of an alphabet, in each language, has its prior times
-// the language's share of the languages; no language the rest. The
-// candidates, reading by reading, with the chance of none.
-std::vector<Candidate> weigh(std::span<const Reading> readings, const Scores& scores, const Weighed& weighed,
-                             double& none)
+// Bayes: each shift of an alphabet, in each language that it is read in,
+// has its prior times the language's share of those languages; no
+// language the rest. The candidates, reading by reading, with the chance
+// of none.
+std::vector<Candidate> weigh(std::span<const Reading> readings, std::span<const Cipher> ciphers,
+                             const Scores& scores, const Weighed& weighed, double& none)
 {
+    std::vector<double> shares(ciphers.size()); // of the languages that read each alphabet
+    for (std::size_t c = 0; c < ciphers.size(); ++c) {
+        for (std::size_t l = 0; l < weighed.languages.size(); ++l) {
+            shares[c] += ciphers[c].read_in(*weighed.languages[l]) ? weighed.share[l] : 0;
+        }
+    }
     const double top = std::accumulate(scores.of.begin(), scores.of.end(), scores.none,
                                        [](double x, double y) { return std::max(x, y); });
     double sum = (1 - language_prior) * exp_of(scores.none - top);
@@ -1056,8 +1246,13 @@ std::vector<Candidate> weigh(std::span<const Reading> readings, const Scores& sc
         }
         double best = 0;
         for (std::size_t l = 0; l < weighed.languages.size(); ++l) {
-            const double weight = reading.prior * weighed.share[l] / weighed.shares *
-                                  exp_of(scores.of[reading.scores + l] - top);
+            const double score = scores.of[reading.scores + l];
+            if (!ciphers[reading.cipher].read_in(*weighed.languages[l]) ||
+                score == -std::numeric_limits<double>::infinity()) {
+                continue;
+            }
+            const double weight =
+                reading.prior * weighed.share[l] / shares[reading.cipher] * exp_of(score - top);
             c.chance += weight;
             if (weight > best) {
                 best = weight;
@@ -1107,6 +1302,15 @@ std::span<const Cipher> every_cipher()
         std::vector<Cipher> out;
         out.push_back({"", {run('a', 'z'), run('A', 'Z')}, 1});
         out.push_back({"[:graph:]", {run('!', '~')}, 0.15, 47, 0.8}); // ROT47, the most of them
+        for (const Script& script : named_scripts()) {
+            const auto* const language =
+                std::find_if(model::all.begin(), model::all.end(),
+                             [&script](const Language* l) { return l->code == script.language; });
+            Cipher& cipher =
+                out.emplace_back(Cipher{script.name, parse_alphabets(script.name).alphabets, script_share});
+            cipher.script = (*language)->script->first;
+            cipher.language = *language;
+        }
         return out;
     }();
     return ciphers;
@@ -1118,6 +1322,21 @@ double Cipher::prior(int shift) const
         return 1.0 / size();
     }
     return shift == common_shift ? common_share : (1 - common_share) / (size() - 1);
+}
+
+Cipher cipher_of(std::vector<Alphabet> sets)
+{
+    Cipher out{"", std::move(sets), 1};
+    for (const Alphabet& set : out.sets) {
+        for (const char32_t c : set) {
+            for (const Language* l : model::all) {
+                if (c >= 0x80 && l->script != nullptr && l->script->symbol(c) != 0 && out.script == 0) {
+                    out.script = l->script->first;
+                }
+            }
+        }
+    }
+    return out;
 }
 
 bool Cipher::is_letters() const
@@ -1176,7 +1395,8 @@ std::size_t Moved::count(std::string_view text) const
         return n;
     }
     bool moved = false;
-    for (std::size_t i = 0; i < text.size(); i += step(text, i, moved)) {
+    for (std::size_t i = 0; i < text.size();) {
+        i += step(text, i, moved);
         n += moved ? 1U : 0U;
     }
     return n;
@@ -1204,7 +1424,12 @@ Ranking rank(std::string_view sample, std::span<const Cipher> ciphers, Languages
     Ranking out;
     const Moved moved(ciphers);
     out.moved = moved.count(sample);
-    out.letters = ciphers.empty() ? 0 : Moved(ciphers.first(1)).count(sample);
+    // Letters are those of the first alphabet, the letters or -a's SET, and
+    // those of the scripts.
+    std::vector<Cipher> of_letters(ciphers.begin(), ciphers.begin() + (ciphers.empty() ? 0 : 1));
+    std::copy_if(ciphers.begin(), ciphers.end(), std::back_inserter(of_letters),
+                 [](const Cipher& c) { return c.script != 0; });
+    out.letters = Moved(of_letters).count(sample);
     const std::string_view text =
         sample.substr(0, std::min(moved.prefix(sample, sample_letters), scored_bytes));
     Decrypted all = decrypt_all(text, ciphers);
@@ -1213,7 +1438,7 @@ Ranking rank(std::string_view sample, std::span<const Cipher> ciphers, Languages
         std::fill(scored.of.begin(), scored.of.end(), 0.0);
         scored.none = 0;
     }
-    const std::vector<Candidate> candidates = weigh(all.readings, scored, weighed, out.none);
+    const std::vector<Candidate> candidates = weigh(all.readings, ciphers, scored, weighed, out.none);
     pick_alphabet(all.readings, candidates, out);
     return out;
 }

@@ -25,15 +25,30 @@ struct Cipher {
     double share = 1;        // how often a text is in it, against the letters
     int common_shift = -1;   // a shift more common than the others, if any
     double common_share = 0; // of the texts in the alphabet, those under it
+    // The languages it is read in: those of the letters a-z if script is 0,
+    // else those of the script whose block starts there; only language,
+    // if given.
+    char32_t script = 0;
+    const model::Language* language = nullptr;
     [[nodiscard]] int size() const { return sets.empty() ? 0 : static_cast<int>(sets.front().size()); }
     // How often a text in it is under shift, beforehand.
     [[nodiscard]] double prior(int shift) const;
     // Whether it turns a-z and A-Z, and nothing else: the fast shift does.
     [[nodiscard]] bool is_letters() const;
+    [[nodiscard]] bool read_in(const model::Language& l) const
+    {
+        return l.script == nullptr ? script == 0
+                                   : script == l.script->first && (language == nullptr || language == &l);
+    }
 };
 
-// What plain --guess tries, in this order: the letters (26 shifts), then
-// the 94 printable characters ! to ~ (ROT47 is their shift 47).
+// The alphabets of -a as the guess tries them, read in the languages of
+// the script of their letters.
+Cipher cipher_of(std::vector<Alphabet> sets);
+
+// What plain --guess tries, in this order: the letters (26 shifts), the 94
+// printable characters ! to ~ (ROT47 is their shift 47), then each named
+// script's alphabet, read in its language.
 std::span<const Cipher> every_cipher();
 
 // How much of a text the guess looks at: enough characters that some

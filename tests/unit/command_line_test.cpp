@@ -75,7 +75,8 @@ const std::vector<Row> rows = {
                                    "with a known shift, use 'caesar -d -5'"),
     fails({"--rank"}, "--rank goes with --guess"),
     fails({"-l", "fr", "3"}, "--language goes with --guess"),
-    fails({"-g", "--language=fr,xx"}, "unknown language 'xx': the languages are en fr de es it pt nl"),
+    fails({"-g", "--language=fr,xx"},
+          "unknown language 'xx': the languages are en fr de es it pt nl ru uk el"),
     fails({"-g", "-l"}, "-l needs a LIST, as in -l fr,de"),
     fails({"-g", "-d"}, "--guess finds the shift itself: it takes no --decrypt"),
     // Mistakes, each named.

@@ -312,7 +312,7 @@ TEST(Rank, SpacingWeighsAsOneSpace)
 // that the script that makes the tables uses.
 TEST(Model, TagsAndListedWordsAgree)
 {
-    for (std::size_t i = 0; i < caesar::model::all.size(); ++i) {
+    for (std::size_t i = 0; i < caesar::model::slots; ++i) {
         EXPECT_EQ(caesar::model::slot_of(caesar::model::all[i]->tag), i);
     }
     const std::vector<std::pair<const caesar::model::Language*, std::string_view>> listed = {
@@ -324,6 +324,26 @@ TEST(Model, TagsAndListedWordsAgree)
         EXPECT_GE(caesar::model::listed_class(word, language->tag), 0) << language->code << " " << word;
     }
     EXPECT_EQ(caesar::model::listed_class("qzxqj", caesar::model::en.tag), -1);
+    // A script's words, spelt with its symbols, capitals and accents as the
+    // letters they are written on; and each of its letters read so.
+    const std::vector<std::pair<const caesar::model::Language*, std::u32string_view>> scripts = {
+        {&caesar::model::ru, U"Файл"},   {&caesar::model::ru, U"окно"}, {&caesar::model::uk, U"вікно"},
+        {&caesar::model::el, U"αρχείο"}, {&caesar::model::el, U"ΚΑΙ"},
+    };
+    for (const auto& [language, word] : scripts) {
+        const caesar::model::Script& script = *language->script;
+        std::uint64_t h = caesar::model::word_hash_start;
+        for (const char32_t c : word) {
+            const unsigned symbol = script.symbol(c) & 0x7FU;
+            ASSERT_TRUE(symbol >= 1 && symbol <= script.size) << language->code;
+            h = caesar::model::word_hash(h, static_cast<char>(0x60 + symbol));
+        }
+        EXPECT_GE(caesar::model::listed_class(script.words, caesar::model::word_hash_end(h), 1), 0)
+            << language->code;
+    }
+    EXPECT_EQ(caesar::model::el.script->symbol(U'ς'), caesar::model::el.script->symbol(U'σ'));
+    EXPECT_EQ(caesar::model::ru.script->symbol(U'Ё'), caesar::model::ru.script->symbol(U'ё') | 0x80U);
+    EXPECT_EQ(caesar::model::ru.script->symbol(U'ї'), caesar::model::ru.script->other_letter());
 }
 
 // The tables of e^x and ln(1 + e^-x) against the C library's.
