@@ -265,6 +265,14 @@ def guess(cipher):
     return read_ranking(out)
 
 
+def recovers(cipher, plain):
+    """Whether caesar --guess writes the plain text: another alphabet's
+    shift may give it too, as a text in Russian without ж, е or ё reads the
+    same under [:ru32:] shift 31 and [:ru:] shift 32."""
+    p = subprocess.run([CAESAR, "--guess"], input=cipher.encode(), capture_output=True)
+    return p.returncode == 0 and p.stdout == plain.encode()
+
+
 def unread(cipher):
     """Whether caesar --guess leaves the text as it is, with status 3."""
     p = subprocess.run([CAESAR, "--guess"], input=cipher.encode(), capture_output=True)
@@ -377,11 +385,12 @@ def language_evaluation(quick):
             cipher = rot_graph(plain, int(shift)) if graph else rot(plain, int(shift))
         ranking = guess(cipher)
         top, top_chance, named, top_alphabet = ranking[0]
-        ok = (top, top_alphabet) == (int(shift), alphabet)
+        ok = (top, top_alphabet) == (int(shift), alphabet) or (script and recovers(cipher, plain))
         n, right, baseline, language = table.get((code, cls), (0, 0, 0, 0))
         chi = not graph and not script and chi_squared_shift_in(cipher, frequencies[code]) == int(shift)
         table[(code, cls)] = (n + 1, right + ok, baseline + chi, language + (named == code))
-        shown.append((top_chance, ok, sum(c for s, c, _, a in ranking if s == int(shift) and a == alphabet), script))
+        true = top_chance if ok else sum(c for s, c, _, a in ranking if s == int(shift) and a == alphabet)
+        shown.append((top_chance, ok, true, script))
     return {key: (n, a / n, b / n, c / n) for key, (n, a, b, c) in table.items()}, shown
 
 
@@ -521,6 +530,21 @@ def main():
     if p.stdout != b"Hello":
         sys.exit(f"bench: caesar --guess wrote {p.stdout!r} for Khoor")
     guess_start = int(re.search(rb"Collected : (\d+)", p.stderr).group(1))
+    stripped_path = os.path.join(BUILD, "caesar-stripped")
+    sh("strip", "-o", stripped_path, CAESAR)
+    stripped = os.path.getsize(stripped_path)
+    # The guess on Russian: its alphabet found, then the rest streamed.
+    russian_shifted = os.path.join(BUILD, f"russian-{text_size}-shifted")
+    if not os.path.exists(russian_shifted) or os.path.getsize(russian_shifted) != os.path.getsize(russian):
+        sh("sh", "-c", f"{q(CAESAR)} -a '[:ru:]' 7 < {q(russian)} > {q(russian_shifted)}")
+    with open(russian_shifted, "rb") as f:
+        if subprocess.run([CAESAR, "--guess"], stdin=f, capture_output=True, check=True).stdout != \
+                open(russian, "rb").read():
+            sys.exit("bench: caesar --guess did not recover the Russian text")
+    ru_guess_ratio, ru_guess_ours, ru_guess_known = paired_shell(
+        f"{q(CAESAR)} --guess < {q(russian_shifted)} > /dev/null",
+        f"{q(CAESAR)} -d -a '[:ru:]' 7 < {q(russian_shifted)} > /dev/null", max(3, runs // 3))
+    ru_guess_rss = max(peak_kib([CAESAR, "--guess"], russian_shifted, piped) for piped in (False, True))
 
     rows = []
     for size in sizes:
@@ -569,6 +593,8 @@ def main():
         f"| {guess_rss / 8192:.3f} | <= 1.0 | {verdict(guess_rss <= 8192)} |",
         f"| 11 | instructions, `--guess` on one word | {guess_start:,} | {start_ours:,} (one-word form) "
         f"| {guess_start / start_ours:.2f} | <= 2.5 | {verdict(guess_start <= 2.5 * start_ours)} |",
+        f"| 11b | the program's size, stripped, with every language's tables | {stripped / MiB:.2f} MiB | | "
+        f"| | <= 6 MiB | {verdict(stripped <= 6 * MiB)} |",
     ]
     alphabet_table = ["| # | alphabet, file to /dev/null | size | caesar | reference | ratio | target | |",
                       "|---|---|---|---|---|---|---|---|"]
@@ -580,6 +606,14 @@ def main():
     top_peak = max(row[-1] for row in alphabets)
     alphabet_table.append(f"| 13 | peak memory, any of these, file and pipe | | {top_peak:,} KiB | 4,096 KiB "
                           f"| {top_peak / 4096:.3f} | <= 1.0 | {verdict(top_peak <= 4096)} |")
+    alphabet_table.append(
+        f"| 14 | `caesar --guess`, the Russian of 12c under `-a '[:ru:]' 7` | "
+        f"{os.path.getsize(russian) // MiB} MiB | {ru_guess_ours * 1000:.1f} ms "
+        f"| {ru_guess_known * 1000:.1f} ms (`caesar -d -a '[:ru:]' 7`) | {ru_guess_ratio:.2f} | <= 1.3 "
+        f"| {verdict(ru_guess_ratio <= 1.3)} |")
+    alphabet_table.append(
+        f"| 15 | peak memory, `--guess` on it, file and pipe | | {ru_guess_rss:,} KiB | 8,192 KiB "
+        f"| {ru_guess_rss / 8192:.3f} | <= 1.0 | {verdict(ru_guess_rss <= 8192)} |")
     targets = {"word": 0.99, "word3": 0.80, "10": 0.998, "20": 1.0, "50": 1.0, "caps20": 1.0, "solid15": 0.998,
                "solid30": 1.0, "groups30": 1.0, "flag": 1.0, "mixed": 1.0, "random30": 0.99, "random100": 1.0,
                "base64": 0.99, "rot47": 0.995, "graph50": 0.99, "leet": 0.97, "word3set": 0.70, "printable": 0.995,

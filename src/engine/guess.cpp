@@ -1076,9 +1076,9 @@ Decrypted decrypt_all(std::string_view text, std::span<const Cipher> ciphers)
     for (std::size_t c = 0; c < ciphers.size(); ++c) {
         const Cipher& cipher = ciphers[c];
         const Places& at = out.places.emplace_back(places(cipher));
-        // An alphabet that moves nothing of the text leaves it as it is
-        // under every shift: no need to decrypt it again and again.
-        const bool moves = Moved(ciphers.subspan(c, 1)).count(text) != 0;
+        // A script's alphabet that moves nothing of the text leaves it as it
+        // is under every shift: no need to decrypt it again and again.
+        const bool moves = cipher.script == 0 || Moved(ciphers.subspan(c, 1)).count(text) != 0;
         out.moves.push_back(moves);
         for (int shift = 0; shift < cipher.size(); ++shift) {
             d.clear();
@@ -1086,14 +1086,19 @@ Decrypted decrypt_all(std::string_view text, std::span<const Cipher> ciphers)
                 decrypt_with(cipher, at, shift, text, d);
             }
             const std::uint64_t h = moves ? text_hash(d) : as_it_is;
-            std::size_t same = earlier;
-            for (std::size_t j = 0; j < earlier && same == earlier; ++j) {
-                same = hashes[j] == h && read_alike(ciphers[out.readings[j].cipher], cipher) ? j : earlier;
-            }
             const std::size_t r = out.readings.size();
-            // A script's shifts that move nothing are one reading.
-            const bool first = same == earlier && (moves || cipher.script == 0 || shift == 0);
-            same = first || same != earlier ? same : r - static_cast<std::size_t>(shift);
+            // A script's shifts that move nothing are one reading, its first.
+            const bool alone = moves || cipher.script == 0 || shift == 0;
+            std::size_t same = alone ? earlier : r - static_cast<std::size_t>(shift);
+            const auto before = hashes.begin() + static_cast<std::ptrdiff_t>(earlier);
+            for (auto j = hashes.begin(); alone && (j = std::find(j, before, h)) != before; ++j) {
+                const auto k = static_cast<std::size_t>(j - hashes.begin());
+                if (read_alike(ciphers[out.readings[k].cipher], cipher)) {
+                    same = k;
+                    break;
+                }
+            }
+            const bool first = same == earlier;
             out.readings.push_back(
                 {c, shift, language_prior * cipher.share * cipher.prior(shift), false, 0, first ? r : same});
             hashes.push_back(h);
@@ -1144,6 +1149,13 @@ Scores score_readings(std::string_view text, std::span<const Cipher> ciphers, De
     const Noise noise(text);
     const double scale = Noise::in_words(symbols); // random letters in words, as the text stands
     const double as_it_is = noise.of(text, symbols);
+    // The ASCII letters as English reads them, the bytes between aside: in
+    // a script's text, words it took. As they stand, unless a shift moves them.
+    const auto english_of = [&borrowed](const Symbols& read) {
+        return read.letters == 0 ? 0
+                                 : language_scores(read.plain.s, 0, borrowed)[model::slot_of(model::en.tag)];
+    };
+    const double english_as_it_is = english_of(symbols);
     const double best_rough = all.rough.empty() ? 0 : *std::max_element(all.rough.begin(), all.rough.end());
     constexpr double never = -std::numeric_limits<double>::infinity();
     // Noise may be under a shift too: how likely the text is so, summed
@@ -1171,7 +1183,12 @@ Scores score_readings(std::string_view text, std::span<const Cipher> ciphers, De
         const bool letters =
             std::any_of(weighed.languages.begin(), weighed.languages.end(),
                         [&cipher](const Language* l) { return l->script == nullptr && cipher.read_in(*l); });
-        read_symbols(decrypted, symbols);
+        const bool ascii = std::any_of(cipher.sets.begin(), cipher.sets.end(), [](const Alphabet& set) {
+            return std::any_of(set.begin(), set.end(), [](char32_t c) { return c < 0x80; });
+        });
+        if (letters || ascii) {
+            read_symbols(decrypted, symbols);
+        }
         Each<double> score{};
         double noise_of = as_it_is;
         if (letters) {
@@ -1188,11 +1205,7 @@ Scores score_readings(std::string_view text, std::span<const Cipher> ciphers, De
                 out.of.push_back(score[weighed.slot[l]] + accents_score(language, symbols) - scale);
             } else {
                 read_script(decrypted, *language.script, script_text);
-                // The ASCII letters as English reads them, the bytes between aside.
-                const double english =
-                    symbols.letters == 0
-                        ? 0
-                        : language_scores(symbols.plain.s, 0, borrowed)[model::slot_of(model::en.tag)];
+                const double english = letters || ascii ? english_of(symbols) : english_as_it_is;
                 out.of.push_back(script_text.letters == 0
                                      ? never
                                      : script_score(script_text, *language.script, english) - scale);
@@ -1345,15 +1358,23 @@ bool Cipher::is_letters() const
     return sets == letters || (sets.size() == 2 && sets[0] == letters[1] && sets[1] == letters[0]);
 }
 
-Moved::Moved(std::span<const Cipher> ciphers)
+Moved::Moved(std::span<const Cipher> ciphers, bool letters_only)
 {
     for (const Cipher& cipher : ciphers) {
+        if (letters_only && &cipher != ciphers.data() && cipher.script == 0) {
+            continue;
+        }
         for (const Alphabet& set : cipher.sets) {
             for (const char32_t c : set) {
                 if (c < 0x80) {
                     ascii_[c] = true;
                 } else {
-                    wide_.push_back(c);
+                    any_wide_ = true;
+                    if (c < two_byte_.size()) {
+                        two_byte_[c] = true;
+                    } else {
+                        wide_.push_back(c);
+                    }
                 }
             }
         }
@@ -1369,7 +1390,7 @@ std::size_t Moved::step(std::string_view text, std::size_t i, bool& moved) const
         return 1;
     }
     moved = false;
-    if (wide_.empty()) {
+    if (!any_wide_) {
         return 1;
     }
     const utf8::Decoded d = utf8::decode(text.substr(i));
@@ -1380,14 +1401,14 @@ std::size_t Moved::step(std::string_view text, std::size_t i, bool& moved) const
     if (d.size == 0) {
         return 1;
     }
-    moved = std::binary_search(wide_.begin(), wide_.end(), d.c);
+    moved = d.c < two_byte_.size() ? two_byte_[d.c] : std::binary_search(wide_.begin(), wide_.end(), d.c);
     return d.size;
 }
 
 std::size_t Moved::count(std::string_view text) const
 {
     std::size_t n = 0;
-    if (wide_.empty()) {
+    if (!any_wide_) {
         for (const char x : text) {
             const auto b = static_cast<unsigned char>(x);
             n += b < 0x80 && ascii_[b] ? 1U : 0U;
@@ -1424,12 +1445,7 @@ Ranking rank(std::string_view sample, std::span<const Cipher> ciphers, Languages
     Ranking out;
     const Moved moved(ciphers);
     out.moved = moved.count(sample);
-    // Letters are those of the first alphabet, the letters or -a's SET, and
-    // those of the scripts.
-    std::vector<Cipher> of_letters(ciphers.begin(), ciphers.begin() + (ciphers.empty() ? 0 : 1));
-    std::copy_if(ciphers.begin(), ciphers.end(), std::back_inserter(of_letters),
-                 [](const Cipher& c) { return c.script != 0; });
-    out.letters = Moved(of_letters).count(sample);
+    out.letters = Moved(ciphers, true).count(sample);
     const std::string_view text =
         sample.substr(0, std::min(moved.prefix(sample, sample_letters), scored_bytes));
     Decrypted all = decrypt_all(text, ciphers);

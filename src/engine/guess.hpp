@@ -9,6 +9,7 @@
 #include "languages.hpp"
 
 #include <array>
+#include <bitset>
 #include <cstddef>
 #include <span>
 #include <string>
@@ -67,7 +68,9 @@ constexpr std::size_t scored_bytes = std::size_t{64} << 10;
 // character beyond it, by code point.
 class Moved {
 public:
-    explicit Moved(std::span<const Cipher> ciphers);
+    // Of the alphabets given, or with letters_only those of letters: the
+    // first (the letters a-z, or -a's SET) and the scripts'.
+    explicit Moved(std::span<const Cipher> ciphers, bool letters_only = false);
     // How many characters of text are moved; a character cut by its end
     // counts if its first byte could start one that is.
     [[nodiscard]] std::size_t count(std::string_view text) const;
@@ -77,7 +80,9 @@ public:
 private:
     [[nodiscard]] std::size_t step(std::string_view text, std::size_t i, bool& moved) const;
     std::array<bool, 128> ascii_{};
-    std::vector<char32_t> wide_; // sorted
+    std::bitset<0x800> two_byte_{}; // the characters of two bytes in UTF-8, as most scripts' are
+    std::vector<char32_t> wide_;    // the others, sorted
+    bool any_wide_ = false;
 };
 
 // Reads the sample of a text that decides its shift into sample, through

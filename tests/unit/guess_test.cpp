@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <span>
@@ -220,6 +221,55 @@ TEST(Rank, FindsTheAlphabetAndTheShift)
     // Restricted to the letters, a ROT47 text is no letter shift.
     const std::string rot47 = encrypt_in(1, rows[0].plain, 47);
     EXPECT_TRUE(rank(rot47, every.first(1)).unread());
+}
+
+// The alphabet that -a names so, among those that plain --guess tries.
+std::size_t named(std::string_view name)
+{
+    const auto found =
+        std::find_if(every.begin(), every.end(), [name](const Cipher& c) { return c.name == name; });
+    EXPECT_NE(found, every.end()) << name;
+    return static_cast<std::size_t>(found - every.begin());
+}
+
+// The scripts' languages, each under its own alphabet: capitals turned
+// with their small letters, what the alphabet lacks (final ς, accents,
+// ё under [:ru32:]) passing as it is; and each language named, Ukrainian
+// and Russian apart. The text that --guess writes is the plain text: an
+// alphabet that gives the same decryption counts as well.
+TEST(Rank, ReadsEachScriptUnderItsAlphabet)
+{
+    struct Row {
+        std::string_view plain;
+        std::string_view alphabet;
+        std::string_view language;
+    };
+    const std::vector<Row> rows = {
+        {"Съешь же ещё этих мягких французских булок, да выпей чаю.", "[:ru:]", "ru"},
+        {"Ёжик в тумане шёл к медвежонку пить чай.", "[:ru:]", "ru"},
+        {"Ещё один текст: всё, что ё оставляет, остаётся как было.", "[:ru32:]", "ru"},
+        {"Чим більше знаєш, тим менше говориш. Ґанок біля їхньої хати.", "[:uk:]", "uk"},
+        {"Ваш комп'ютер підключено до мережі, натисніть кнопку налаштувань.", "[:uk:]", "uk"},
+        {"Щастя не в тому, щоб робити завжди, що хочеш.", "[:uk:]", "uk"},
+        {"Καλημέρα σας, πώς είστε σήμερα; Ελπίζω όλα καλά στη δουλειά σας.", "[:el:]", "el"},
+        {"ΤΟ ΑΡΧΕΙΟ ΑΠΟΘΗΚΕΥΤΗΚΕ ΣΤΟΝ ΦΑΚΕΛΟ ΤΩΝ ΕΓΓΡΑΦΩΝ ΣΑΣ", "[:el:]", "el"},
+    };
+    for (const Row& row : rows) {
+        const std::size_t cipher = named(row.alphabet);
+        for (const int shift : {1, 7, every[cipher].size() / 2, every[cipher].size() - 1}) {
+            const std::string text = encrypt_in(cipher, row.plain, shift);
+            const caesar::Ranking r = rank(text, every);
+            std::string out;
+            caesar::decrypt(every[r.cipher], r.shifts.front().shift, text, out);
+            EXPECT_EQ(out, row.plain) << row.alphabet << " " << shift;
+            EXPECT_EQ(r.shifts.front().language->code, row.language) << row.plain << " under " << shift;
+            EXPECT_GT(r.shifts.front().chance, caesar::sure_chance) << row.plain << " under " << shift;
+        }
+    }
+    // As it is, a script's text is left so; random letters of it are noise.
+    EXPECT_EQ(rank(rows[0].plain, every).shifts.front().shift, 0);
+    EXPECT_TRUE(rank("жщфыв пкцзэ юбтльй ёхмъшчо цдгнайр", every).unread());
+    EXPECT_TRUE(rank("ψξζ φχθ ωλμ βγδ ψξη θζφ", every).unread());
 }
 
 // Digits and signs that stand for letters inside words are read as them.
