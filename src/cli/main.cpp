@@ -59,16 +59,18 @@ With no argument, reads a word and a shift from standard input, as in
   -d, --decrypt  move characters backwards: undo caesar SHIFT
   -g, --guess    find the shift under which the text reads best in one of
                  the languages (English, French, German, Spanish, Italian,
-                 Portuguese, Dutch), among the shifts of the letters and
-                 of the printable characters [:graph:] (ROT47 is their
-                 47), and write the text decrypted with it; each FILE is a
+                 Portuguese, Dutch, Russian, Ukrainian, Greek), among the
+                 shifts of the letters, of the printable characters
+                 [:graph:] (ROT47 is their 47) and of the scripts [:ru:],
+                 [:ru32:], [:uk:] and [:el:], each read in its language,
+                 and write the text decrypted with it; each FILE is a
                  text of its own; a line on standard error says when the
                  best shift's chance is under 90%, or that the text reads
                  in no language, which is then written as it is; with
                  -a SET, tries each shift of SET (SETs of one size turn
                  by one shift)
   -l, --language=LIST  with --guess: weigh only these languages, by code,
-                 comma-separated: en fr de es it pt nl
+                 comma-separated: en fr de es it pt nl ru uk el
       --rank     with --guess: list every shift instead, best first, each
                  with the chance that it is the one, the language in which
                  it reads best, the alphabet if not the letters, and the

@@ -104,6 +104,11 @@ UK_LOWER = "абвгґдеєжзиіїйклмнопрстуфхцчшщьюя"
 UK_TEXT = "Ґанок, їжак і Євген: щастя! Ёж.\n"  # ё is no Ukrainian letter
 EL_LOWER = "αβγδεζηθικλμνξοπρστυφχψω"
 EL_TEXT = "Γειά σου, κόσμε! ΑΛΦΑ ΩΜΕΓΑ.\n"  # ς and accented letters are no letters of the 24
+# Texts for the guess in each script's language.
+RU_GUESS = "Откройте Обзор и начните вводить: Настройки. Нажмите на кнопку, чтобы изменить параметры.\n"
+UK_GUESS = "Відкрийте огляд і почніть вводити: Параметри. Натисніть кнопку, щоб змінити налаштування.\n"
+EL_GUESS = "Ανοίξτε την επισκόπηση και αρχίστε να πληκτρολογείτε: Ρυθμίσεις. Πατήστε το κουμπί.\n"
+RU32_GUESS = "Ещё один текст: всё, что ё оставляет, остаётся как было.\n"
 FRENCH = "Le chat dort sur la table de la cuisine, près de la fenêtre.\n".encode()
 GERMAN = "Der Hund schläft unter dem großen Tisch in der Küche.\n".encode()
 ROT47_PLAIN = "The stores are closed today, said the man at the door.\n"
@@ -114,7 +119,7 @@ NO_SHIFT = b"no shift: expected a whole number after the word, as in 'Hello 3'"
 BAD_SHIFT = b"bad shift: expected a whole number after the word, as in 'Hello 3'"
 PHRASE = BAD_SHIFT + b"; for a phrase or a text, give the shift as an argument: caesar 3"
 HINT = b"caesar: waiting for a word and a shift, as in 'Hello 3' ('caesar --help' shows the rest)\n"
-VERSION = b"caesar 1.8.0\n"
+VERSION = b"caesar 1.9.0\n"
 HELP_START = b"usage: caesar [-d] [-a SET]... [--digits] SHIFT [FILE...]\n"
 
 # Every byte but white space, so every byte can stand in a word.
@@ -486,6 +491,30 @@ CASES = [
     Case("guess a German text with its letters outside ASCII", rot(GERMAN, 20), GERMAN, args=("-g",)),
     Case("guess French only", rot(FRENCH, 11), FRENCH, args=("-g", "-l", "fr")),
     Case("guess among French and German", rot(GERMAN, 3), GERMAN, args=("--guess", "--language=fr,de")),
+    # The scripts' languages: their alphabets found by plain --guess, and named.
+    Case("guess a Russian text by itself", turn(RU_GUESS, 5, RU_LOWER, RU_UPPER), RU_GUESS.encode(), args=("-g",)),
+    Case("guess a Ukrainian text by itself", turn(UK_GUESS, 20, UK_LOWER, UK_LOWER.upper()), UK_GUESS.encode(),
+         args=("-g",)),
+    Case("guess a Greek text by itself", turn(EL_GUESS, 11, EL_LOWER, EL_LOWER.upper()), EL_GUESS.encode(),
+         args=("-g",)),
+    Case("guess Russian without ё: ё passes", turn(RU32_GUESS, 30, RU_LOWER.replace("ё", ""),
+                                                   RU_UPPER.replace("Ё", "")), RU32_GUESS.encode(), args=("-g",)),
+    Case("rank a Russian text: the language and the alphabet named, a line per shift",
+         turn(RU_GUESS, 5, RU_LOWER, RU_UPPER),
+         " 5  100.00%  ru  [:ru:]  Откройте Обзор и начните вводить\n".encode(), args=("-g", "--rank"),
+         prefix=True, lines=33),
+    Case("rank a Greek text", turn(EL_GUESS, 11, EL_LOWER, EL_LOWER.upper()),
+         "11  100.00%  el  [:el:]  Ανοίξτε την επισκόπηση και αρχίσ\n".encode(), args=("-g", "--rank"),
+         prefix=True, lines=24),
+    Case("rank a Ukrainian text as Ukrainian alone", turn(UK_GUESS, 20, UK_LOWER, UK_LOWER.upper()),
+         "20  100.00%  uk  [:uk:]  Відкрийте огляд і почніть вводит\n".encode(), args=("-g", "--rank", "-l", "uk"),
+         prefix=True, lines=33),
+    Case("guess with a script's small and capital letters as two SETs", turn(RU_GUESS, 9, RU_LOWER, RU_UPPER),
+         RU_GUESS.encode(), args=("-g",) + RU_ARGS),
+    Case("rank a script by its name: no alphabet shown", turn(RU_GUESS, 9, RU_LOWER, RU_UPPER),
+         " 9  100.00%  ru  Откройте Обзор и начните вводить\n".encode(), args=("-g", "--rank", "-a", "[:ru:]"),
+         prefix=True, lines=33),
+    Case("a Russian text as it is stays so", RU_GUESS.encode(), RU_GUESS.encode(), args=("-g",)),
     usage("an unknown language", ("-g", "-l", "fr,xx"),
           b"unknown language 'xx': the languages are en fr de es it pt nl ru uk el"),
     usage("--language without --guess", ("-l", "fr", "3"), b"--language goes with --guess"),
