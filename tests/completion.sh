@@ -22,7 +22,8 @@ check '--guess' caesar --gu
 check '--digits --decrypt' caesar --d
 check 'fr' caesar -g -l f
 check 'fr,de' caesar -g -l fr,d
-check 'en es' caesar -g --language = e
+check 'ru,uk' caesar -g -l ru,u
+check 'en es el' caesar -g --language = e
 check '[:digit:]' caesar -a '[:d'
 check '[:ru:] [:ru32:]' caesar -a '[:r'
 check 'note.txt notes.md' caesar 3 note

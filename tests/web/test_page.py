@@ -39,6 +39,8 @@ TEXTS = [
     "It was the best of times, it was the worst of times. " * 400,
     "%96 DE@C6D 2C6 4=@D65 E@52J]",  # ROT47, which the guess finds by itself
     "qfqzjrnxtpwnhfdqzbtrwuyxvmqapfnjvi",  # no reading
+    "Учпхуочй Уёмух н теьтнчй жжуинчб: Тецчхуопн.",  # Russian, under [:ru:]
+    "Μωβίαζπ ζσω πγυεφόγσεσ φμυ γμζήεζπ ζβ φβηψγί.",  # Greek, under [:el:]
 ]
 
 passed = failed = 0
@@ -111,8 +113,8 @@ def cli_ranking(command, args, data):
     rows = []
     for line in cli(command, ["--guess", "--rank"] + args, data).decode().splitlines():
         rest = line[17:]
-        if rest.startswith("[:graph:]  "):
-            rest = rest[len("[:graph:]  "):]
+        if rest.startswith("[:"):  # an alphabet's name
+            rest = rest.split("  ", 1)[1]
         rows.append([line[:2].strip(), line[4:11].strip(), line[13:15], rest])
     return rows
 
@@ -303,6 +305,14 @@ def main():
         settle(driver)
         check("Guess finds ROT47 by itself", value(driver, "result") == "Meet me at the old bridge after midnight."
               and value(driver, "alphabet") == "graph", value(driver, "result"))
+        choose(driver, "letters")
+        set_text(driver, "Учпхуочй Уёмух н теьтнчй жжуинчб: Тецчхуопн.")
+        driver.find_element(By.ID, "guess").click()
+        settle(driver)
+        check("Guess finds the Russian alphabet by itself",
+              value(driver, "result") == "Откройте Обзор и начните вводить: Настройки."
+              and value(driver, "alphabet") == "[:ru:]" and "[:ru:]" in driver.find_element(By.ID, "verdict").text,
+              value(driver, "result") + " / " + driver.find_element(By.ID, "verdict").text)
         choose(driver, "letters")
         set_text(driver, "1234 !?")
         driver.find_element(By.ID, "guess").click()
