@@ -235,16 +235,24 @@ void check_guess(std::string_view text, std::uint32_t seed)
     std::string want(text);
     if (ranking.read()) {
         const int shift = ranking.shifts.front().shift;
-        want = ranking.cipher == 0 ? rotate_text(text, (26 - shift) % 26)
-                                   : rotate_graph(text, (94 - shift) % 94);
-        std::string decrypted;
-        caesar::decrypt(cipher, shift, sample, decrypted);
-        out += decrypted;
-        while (const std::size_t n = read(block, sizeof block)) {
-            decrypted.clear();
-            caesar::decrypt(cipher, shift, {block, n}, decrypted);
-            out += decrypted;
+        if (ranking.cipher == 0) {
+            want = rotate_text(text, (26 - shift) % 26);
+        } else if (cipher.name == "[:graph:]") {
+            want = rotate_graph(text, (94 - shift) % 94);
+        } else { // a script's alphabet: the whole text at once, against it in pieces
+            want.clear();
+            caesar::decrypt(cipher, shift, text, want);
         }
+        // As the command line streams it: a character cut between reads
+        // is held until it is whole.
+        const std::vector<int> undo(cipher.sets.size(),
+                                    static_cast<int>((size - static_cast<std::size_t>(shift) % size) % size));
+        caesar::Rotor rotor(cipher.sets, undo);
+        rotor.apply(sample, out);
+        while (const std::size_t n = read(block, sizeof block)) {
+            rotor.apply({block, n}, out);
+        }
+        rotor.finish(out);
     } else {
         out += sample;
         caesar::shift_stream(block, 0, std::ref(read), append);

@@ -1066,6 +1066,31 @@ bool read_alike(const Cipher& x, const Cipher& y)
     return x.script == y.script && x.language == y.language;
 }
 
+// The first of the readings before earlier that gives the decryption whose
+// hash is h and is read in the languages of cipher, or earlier if none.
+std::size_t same_reading(std::span<const std::uint64_t> hashes, std::size_t earlier, std::uint64_t h,
+                         std::span<const Reading> readings, std::span<const Cipher> ciphers,
+                         const Cipher& cipher)
+{
+    const auto before = hashes.begin() + static_cast<std::ptrdiff_t>(earlier);
+    for (auto j = hashes.begin(); (j = std::find(j, before, h)) != before; ++j) {
+        const auto k = static_cast<std::size_t>(j - hashes.begin());
+        if (read_alike(ciphers[readings[k].cipher], cipher)) {
+            return k;
+        }
+    }
+    return earlier;
+}
+
+// Whether a reading of alphabet c is given a first, rough look. The first
+// alphabet's readings are all weighed, and look alike to a rough look when
+// they are the letters': one look is enough. A script's are all weighed
+// too: they are few, and a rough look sees none of their letters.
+bool looked_at(const Cipher& cipher, std::size_t c, int shift, bool first)
+{
+    return first && (c != 0 || shift == 0) && cipher.script == 0;
+}
+
 Decrypted decrypt_all(std::string_view text, std::span<const Cipher> ciphers)
 {
     Decrypted out;
@@ -1088,27 +1113,16 @@ Decrypted decrypt_all(std::string_view text, std::span<const Cipher> ciphers)
             const std::uint64_t h = moves ? text_hash(d) : as_it_is;
             const std::size_t r = out.readings.size();
             // A script's shifts that move nothing are one reading, its first.
-            const bool alone = moves || cipher.script == 0 || shift == 0;
-            std::size_t same = alone ? earlier : r - static_cast<std::size_t>(shift);
-            const auto before = hashes.begin() + static_cast<std::ptrdiff_t>(earlier);
-            for (auto j = hashes.begin(); alone && (j = std::find(j, before, h)) != before; ++j) {
-                const auto k = static_cast<std::size_t>(j - hashes.begin());
-                if (read_alike(ciphers[out.readings[k].cipher], cipher)) {
-                    same = k;
-                    break;
-                }
-            }
+            const std::size_t same = moves || shift == 0
+                                         ? same_reading(hashes, earlier, h, out.readings, ciphers, cipher)
+                                         : r - static_cast<std::size_t>(shift);
             const bool first = same == earlier;
             out.readings.push_back(
                 {c, shift, language_prior * cipher.share * cipher.prior(shift), false, 0, first ? r : same});
             hashes.push_back(h);
-            // The first alphabet's readings are all weighed, and look alike
-            // to a rough look when they are the letters': one look is enough.
-            // A script's are all weighed too: they are few, and a rough
-            // look sees none of their letters.
-            const bool look = first && (c != 0 || shift == 0) && cipher.script == 0;
-            out.rough.push_back(look ? rough_score(moves ? d : text) + std::log(out.readings.back().prior)
-                                     : -std::numeric_limits<double>::infinity());
+            out.rough.push_back(looked_at(cipher, c, shift, first)
+                                    ? rough_score(moves ? d : text) + std::log(out.readings.back().prior)
+                                    : -std::numeric_limits<double>::infinity());
         }
         earlier = out.readings.size();
     }
@@ -1139,6 +1153,65 @@ Each<double> scores_of(const Symbols& symbols, const Borrowing& borrowed)
     return score;
 }
 
+// Whether an alphabet turns ASCII characters, which the letters' languages
+// and English read.
+bool turns_ascii(const Cipher& cipher)
+{
+    return std::any_of(cipher.sets.begin(), cipher.sets.end(), [](const Alphabet& set) {
+        return std::any_of(set.begin(), set.end(), [](char32_t c) { return c < 0x80; });
+    });
+}
+
+// ln of the chance of a text as random letters of a script in words, if
+// it has letters of some script, over those of the languages weighed: as
+// likely under every shift of the script. 0 scripts if it has none.
+double script_noise(std::string_view text, Languages languages, std::size_t& scripts)
+{
+    ScriptText read;
+    double random = -std::numeric_limits<double>::infinity();
+    scripts = 0;
+    for (const Language* language : languages) {
+        if (language->script != nullptr) {
+            read_script(text, *language->script, read);
+            if (read.letters != 0) {
+                random = log_sum(random, script_random(read, *language->script));
+                ++scripts;
+            }
+        }
+    }
+    return random;
+}
+
+// The score of a decryption in a script's language, against random
+// letters in words as the text stands (scale); english, ln of its ASCII
+// letters as English.
+double script_reading(std::string_view decrypted, const model::Script& script, double english, double scale)
+{
+    ScriptText read;
+    read_script(decrypted, script, read);
+    return read.letters == 0 ? -std::numeric_limits<double>::infinity()
+                             : script_score(read, script, english) - scale;
+}
+
+// The ASCII letters of a text, read, as English reads them, the bytes
+// between aside: in a script's text, words that it took.
+double english_of(const Symbols& read, const Borrowing& borrowed)
+{
+    return read.letters == 0 ? 0 : language_scores(read.plain.s, 0, borrowed)[model::slot_of(model::en.tag)];
+}
+
+// Whether reading r is weighed: one of each decryption, not dropped by the
+// rough look; and none of a script's alphabet that moves nothing, whose
+// text has none of its letters, which its language cannot have written.
+bool weighs(const Decrypted& all, std::size_t r, const Cipher& cipher, double best_rough)
+{
+    const Reading& reading = all.readings[r];
+    if (cipher.script != 0) {
+        return reading.same_as == r && all.moves[reading.cipher];
+    }
+    return reading.same_as == r && (reading.cipher == 0 || all.rough[r] >= best_rough - rough_margin);
+}
+
 Scores score_readings(std::string_view text, std::span<const Cipher> ciphers, Decrypted& all,
                       const Weighed& weighed)
 {
@@ -1149,13 +1222,8 @@ Scores score_readings(std::string_view text, std::span<const Cipher> ciphers, De
     const Noise noise(text);
     const double scale = Noise::in_words(symbols); // random letters in words, as the text stands
     const double as_it_is = noise.of(text, symbols);
-    // The ASCII letters as English reads them, the bytes between aside: in
-    // a script's text, words it took. As they stand, unless a shift moves them.
-    const auto english_of = [&borrowed](const Symbols& read) {
-        return read.letters == 0 ? 0
-                                 : language_scores(read.plain.s, 0, borrowed)[model::slot_of(model::en.tag)];
-    };
-    const double english_as_it_is = english_of(symbols);
+    // As they stand, unless a shift moves them.
+    const double english_as_it_is = english_of(symbols, borrowed);
     const double best_rough = all.rough.empty() ? 0 : *std::max_element(all.rough.begin(), all.rough.end());
     constexpr double never = -std::numeric_limits<double>::infinity();
     // Noise may be under a shift too: how likely the text is so, summed
@@ -1163,15 +1231,10 @@ Scores score_readings(std::string_view text, std::span<const Cipher> ciphers, De
     double shifted_noise = never;
     double priors = 0;
     std::string decrypted;
-    ScriptText script_text;
     for (std::size_t r = 0; r < all.readings.size(); ++r) {
         Reading& reading = all.readings[r];
         const Cipher& cipher = ciphers[reading.cipher];
-        // A script's alphabet that moves nothing reads a text with none of
-        // its letters, which its language cannot have written.
-        if (reading.same_as != r ||
-            (reading.cipher != 0 && cipher.script == 0 && all.rough[r] < best_rough - rough_margin) ||
-            (cipher.script != 0 && !all.moves[reading.cipher])) {
+        if (!weighs(all, r, cipher, best_rough)) {
             continue;
         }
         reading.weighed = true;
@@ -1183,9 +1246,7 @@ Scores score_readings(std::string_view text, std::span<const Cipher> ciphers, De
         const bool letters =
             std::any_of(weighed.languages.begin(), weighed.languages.end(),
                         [&cipher](const Language* l) { return l->script == nullptr && cipher.read_in(*l); });
-        const bool ascii = std::any_of(cipher.sets.begin(), cipher.sets.end(), [](const Alphabet& set) {
-            return std::any_of(set.begin(), set.end(), [](char32_t c) { return c < 0x80; });
-        });
+        const bool ascii = turns_ascii(cipher);
         if (letters || ascii) {
             read_symbols(decrypted, symbols);
         }
@@ -1197,6 +1258,8 @@ Scores score_readings(std::string_view text, std::span<const Cipher> ciphers, De
         }
         shifted_noise = log_sum(shifted_noise, std::log(reading.prior) + noise_of);
         priors += reading.prior;
+        const bool in_script = cipher.script != 0; // read by a script's language, which takes English words
+        const double english = in_script && ascii ? english_of(symbols, borrowed) : english_as_it_is;
         for (std::size_t l = 0; l < weighed.languages.size(); ++l) {
             const Language& language = *weighed.languages[l];
             if (!cipher.read_in(language)) {
@@ -1204,28 +1267,13 @@ Scores score_readings(std::string_view text, std::span<const Cipher> ciphers, De
             } else if (language.script == nullptr) {
                 out.of.push_back(score[weighed.slot[l]] + accents_score(language, symbols) - scale);
             } else {
-                read_script(decrypted, *language.script, script_text);
-                const double english = letters || ascii ? english_of(symbols) : english_as_it_is;
-                out.of.push_back(script_text.letters == 0
-                                     ? never
-                                     : script_score(script_text, *language.script, english) - scale);
+                out.of.push_back(script_reading(decrypted, *language.script, english, scale));
             }
         }
     }
     out.none = (priors > 0 ? shifted_noise - std::log(priors) : as_it_is) - scale;
-    // Random letters of a script, in words, are noise too, if the text has
-    // some: as likely under every shift of the script.
-    double random = never;
     std::size_t scripts = 0;
-    for (const Language* language : weighed.languages) {
-        if (language->script != nullptr) {
-            read_script(text, *language->script, script_text);
-            if (script_text.letters != 0) {
-                random = log_sum(random, script_random(script_text, *language->script));
-                ++scripts;
-            }
-        }
-    }
+    const double random = script_noise(text, weighed.languages, scripts);
     if (scripts != 0) {
         out.none = log_sum(std::log(1 - noise_script) + out.none,
                            std::log(noise_script / static_cast<double>(scripts)) + random - scale);
