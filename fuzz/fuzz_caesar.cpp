@@ -229,7 +229,8 @@ void check_guess(std::string_view text, std::uint32_t seed)
             std::abort();
         }
     }
-    if (ranking.shifts.size() != size || !(ranking.none >= 0) || (ranking.cipher == 0 && sum > 1 + 1e-9)) {
+    if (size == 0 || ranking.shifts.size() != size || !(ranking.none >= 0) ||
+        (ranking.cipher == 0 && sum > 1 + 1e-9)) {
         std::abort();
     }
     std::string want(text);
