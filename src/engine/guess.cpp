@@ -1066,6 +1066,15 @@ bool read_alike(const Cipher& x, const Cipher& y)
     return x.script == y.script && x.language == y.language;
 }
 
+// Whether an alphabet turns ASCII characters, which the letters' languages
+// and English read.
+bool turns_ascii(const Cipher& cipher)
+{
+    return std::any_of(cipher.sets.begin(), cipher.sets.end(), [](const Alphabet& set) {
+        return std::any_of(set.begin(), set.end(), [](char32_t c) { return c < 0x80; });
+    });
+}
+
 // The first of the readings before earlier that gives the decryption whose
 // hash is h and is read in the languages of cipher, or earlier if none.
 std::size_t same_reading(std::span<const std::uint64_t> hashes, std::size_t earlier, std::uint64_t h,
@@ -1097,14 +1106,21 @@ Decrypted decrypt_all(std::string_view text, std::span<const Cipher> ciphers)
     std::vector<std::uint64_t> hashes;
     std::string d;
     const std::uint64_t as_it_is = text_hash(text);
+    const bool ascii_only = std::all_of(text.begin(), text.end(), [](char b) { return (b & 0x80) == 0; });
     std::size_t earlier = 0; // the readings of the alphabets before
     for (std::size_t c = 0; c < ciphers.size(); ++c) {
         const Cipher& cipher = ciphers[c];
         const Places& at = out.places.emplace_back(places(cipher));
         // A script's alphabet that moves nothing of the text leaves it as it
-        // is under every shift: no need to decrypt it again and again.
-        const bool moves = cipher.script == 0 || Moved(ciphers.subspan(c, 1)).count(text) != 0;
+        // is under every shift: no need to decrypt it again and again; and
+        // after the first alphabet, no reading at all, as its language
+        // cannot have written a text with none of its letters.
+        const bool moves = cipher.script == 0 || ((!ascii_only || turns_ascii(cipher)) &&
+                                                  Moved(ciphers.subspan(c, 1)).count(text) != 0);
         out.moves.push_back(moves);
+        if (!moves && c != 0) {
+            continue;
+        }
         for (int shift = 0; shift < cipher.size(); ++shift) {
             d.clear();
             if (moves) {
@@ -1151,15 +1167,6 @@ Each<double> scores_of(const Symbols& symbols, const Borrowing& borrowed)
         score[l] = log_sum(std::log(1 - leet_share) + score[l], std::log(leet_share) + written + leet[l]);
     }
     return score;
-}
-
-// Whether an alphabet turns ASCII characters, which the letters' languages
-// and English read.
-bool turns_ascii(const Cipher& cipher)
-{
-    return std::any_of(cipher.sets.begin(), cipher.sets.end(), [](const Alphabet& set) {
-        return std::any_of(set.begin(), set.end(), [](char32_t c) { return c < 0x80; });
-    });
 }
 
 // ln of the chance of a text as random letters of a script in words, if
@@ -1361,6 +1368,7 @@ std::span<const Cipher> every_cipher()
             return out;
         };
         std::vector<Cipher> out;
+        out.reserve(2 + named_scripts().size());
         out.push_back({"", {run('a', 'z'), run('A', 'Z')}, 1});
         out.push_back({"[:graph:]", {run('!', '~')}, 0.15, 47, 0.8}); // ROT47, the most of them
         for (const Script& script : named_scripts()) {
