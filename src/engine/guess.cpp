@@ -1075,6 +1075,28 @@ bool turns_ascii(const Cipher& cipher)
     });
 }
 
+// The text decrypted with shift of cipher, into d; or, if the alphabet
+// moves none of it, the text as it is.
+std::string_view decryption(const Cipher& cipher, const Places& at, int shift, std::string_view text,
+                            bool moves, std::string& d)
+{
+    if (!moves) {
+        return text;
+    }
+    d.clear();
+    decrypt_with(cipher, at, shift, text, d);
+    return d;
+}
+
+// Whether the one alphabet given moves some of the text, if it is a
+// script's (the others are taken to): a text of ASCII alone has none of
+// its letters beyond ASCII.
+bool moves_some(std::span<const Cipher> one, std::string_view text, bool ascii_only)
+{
+    const Cipher& cipher = one.front();
+    return cipher.script == 0 || ((!ascii_only || turns_ascii(cipher)) && Moved(one).count(text) != 0);
+}
+
 // The first of the readings before earlier that gives the decryption whose
 // hash is h and is read in the languages of cipher, or earlier if none.
 std::size_t same_reading(std::span<const std::uint64_t> hashes, std::size_t earlier, std::uint64_t h,
@@ -1105,7 +1127,6 @@ Decrypted decrypt_all(std::string_view text, std::span<const Cipher> ciphers)
     Decrypted out;
     std::vector<std::uint64_t> hashes;
     std::string d;
-    const std::uint64_t as_it_is = text_hash(text);
     const bool ascii_only = std::all_of(text.begin(), text.end(), [](char b) { return (b & 0x80) == 0; });
     std::size_t earlier = 0; // the readings of the alphabets before
     for (std::size_t c = 0; c < ciphers.size(); ++c) {
@@ -1115,18 +1136,14 @@ Decrypted decrypt_all(std::string_view text, std::span<const Cipher> ciphers)
         // is under every shift: no need to decrypt it again and again; and
         // after the first alphabet, no reading at all, as its language
         // cannot have written a text with none of its letters.
-        const bool moves = cipher.script == 0 || ((!ascii_only || turns_ascii(cipher)) &&
-                                                  Moved(ciphers.subspan(c, 1)).count(text) != 0);
+        const bool moves = moves_some(ciphers.subspan(c, 1), text, ascii_only);
         out.moves.push_back(moves);
         if (!moves && c != 0) {
             continue;
         }
         for (int shift = 0; shift < cipher.size(); ++shift) {
-            d.clear();
-            if (moves) {
-                decrypt_with(cipher, at, shift, text, d);
-            }
-            const std::uint64_t h = moves ? text_hash(d) : as_it_is;
+            const std::string_view decrypted = decryption(cipher, at, shift, text, moves, d);
+            const std::uint64_t h = text_hash(decrypted);
             const std::size_t r = out.readings.size();
             // A script's shifts that move nothing are one reading, its first.
             const std::size_t same = moves || shift == 0
@@ -1137,7 +1154,7 @@ Decrypted decrypt_all(std::string_view text, std::span<const Cipher> ciphers)
                 {c, shift, language_prior * cipher.share * cipher.prior(shift), false, 0, first ? r : same});
             hashes.push_back(h);
             out.rough.push_back(looked_at(cipher, c, shift, first)
-                                    ? rough_score(moves ? d : text) + std::log(out.readings.back().prior)
+                                    ? rough_score(decrypted) + std::log(out.readings.back().prior)
                                     : -std::numeric_limits<double>::infinity());
         }
         earlier = out.readings.size();
