@@ -375,6 +375,22 @@ def differences(case, out, err, status):
     return found
 
 
+def attempt(command, case, way, scratch, folder):
+    """Runs a case one way in a folder of its own: what differs from what
+    it should give."""
+    try:
+        make_files(case, folder)
+        # On a console, the output and the errors show on one screen.
+        expected = replace(case, stdout=case.stdout + case.stderr, stderr=b"") if way == "console" else case
+        return differences(expected, *run(command, case, way, scratch, folder))
+    except subprocess.TimeoutExpired:
+        return [f"no exit within {HANG} s"]
+
+
+def under_wine(command):
+    return os.path.basename(command[0]).startswith("wine")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--portable", action="store_true", help="skip the ways that only Unix has")
@@ -405,14 +421,13 @@ def main():
                     print(f"skip {label}: needs --memory-limit")
                     skipped += 1
                     continue
-                try:
-                    folder = os.path.join(scratch, f"case-{number}-{way}")
-                    make_files(case, folder)
-                    # On a console, the output and the errors show on one screen.
-                    expected = replace(case, stdout=case.stdout + case.stderr, stderr=b"") if way == "console" else case
-                    problems = differences(expected, *run(command, case, way, scratch, folder))
-                except subprocess.TimeoutExpired:
-                    problems = [f"no exit within {HANG} s"]
+                problems = attempt(command, case, way, scratch, os.path.join(scratch, f"case-{number}-{way}"))
+                # Wine now and then loses a short-lived program's output to a
+                # pipe (once in some hundreds of runs): such a case runs once
+                # more, and passes only if it then does, and says so.
+                again = problems and under_wine(command)
+                if again:
+                    problems = attempt(command, case, way, scratch, os.path.join(scratch, f"case-{number}-{way}-again"))
                 if problems:
                     failed += 1
                     print(f"FAIL {label}")
@@ -420,7 +435,7 @@ def main():
                         print(f"     {problem}")
                 else:
                     passed += 1
-                    print(f"ok   {label}")
+                    print(f"ok   {label}" + (" (on a second run under Wine)" if again else ""))
                 sys.stdout.flush()
     print(f"{passed} passed, {failed} failed, {skipped} skipped")
     return 1 if failed or not passed else 0
