@@ -1,0 +1,299 @@
+#include "reading.hpp"
+
+#include "guess.hpp"
+#include "utf8.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace caesar::detail {
+namespace {
+
+// The chance of each byte between words, in text in a language, by kind
+// of byte: a space is common, a brace rare.
+constexpr std::array<double, 13> between_chances = {
+    0.6,        // space
+    0.08,       // line end
+    0.01,       // carriage return, hyphen
+    0.005,      // tab
+    0.05,       // full stop, comma
+    0.006,      // digit
+    0.007,      // ' " : ; ! ? ( ) /
+    0.008,      // { }: flag{words_run_together}
+    0.004,      // _
+    0.002,      // * = # [ ] < > + & @ % $: code
+    0.0005,     // any other printable
+    0.0002,     // any other control
+    0.045 / 128 // a byte beyond ASCII
+};
+
+constexpr std::array<std::uint8_t, 256> between_kind = [] {
+    std::array<std::uint8_t, 256> kind{};
+    for (std::size_t b = 0; b < 256; ++b) {
+        kind[b] = b >= 0x80 ? 12 : b > ' ' && b < 0x7F ? 10 : 11;
+    }
+    const auto set = [&kind](std::string_view bytes, std::uint8_t k) {
+        for (const char c : bytes) {
+            kind[static_cast<unsigned char>(c)] = k;
+        }
+    };
+    set(" ", 0);
+    set("\n", 1);
+    set("\r-", 2);
+    set("\t", 3);
+    set(".,", 4);
+    set("0123456789", 5);
+    set("'\":;!?()/", 6);
+    set("{}", 7);
+    set("_", 8);
+    set("*=#[]<>+&@%$", 9);
+    return kind;
+}();
+
+// What a mark does beside a word: closes it (. , ; : ! ? )), opens it ((
+// [ {), or joins two (a/b, snake_case, a+b).
+enum Mark : std::uint8_t { closes = 1, opens = 2, joins_two = 4 };
+constexpr std::array<std::uint8_t, 256> marks = [] {
+    std::array<std::uint8_t, 256> out{};
+    const auto set = [&out](std::string_view bytes, Mark m) {
+        for (const char c : bytes) {
+            out[static_cast<unsigned char>(c)] |= m;
+        }
+    };
+    set(".,;:!?)", closes);
+    set("([{", opens);
+    set("/_@*+=#&<>~^|\\", joins_two);
+    return out;
+}();
+
+// The letter, a to z, that a digit or a sign stands for in a word written
+// with them, or 0.
+constexpr char stands_for(unsigned char b)
+{
+    switch (b) {
+    case '0':
+        return 'o';
+    case '1':
+        return 'i';
+    case '3':
+        return 'e';
+    case '4':
+    case '@':
+        return 'a';
+    case '5':
+    case '$':
+        return 's';
+    case '7':
+        return 't';
+    case '8':
+        return 'b';
+    default:
+        return 0;
+    }
+}
+
+// Where a letter outside ASCII stands at i, its index from first_accent,
+// or -1.
+int accent_at(std::string_view text, std::size_t i)
+{
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (b < 0xC3 || b > 0xC5 || i + 1 >= text.size()) {
+        return -1;
+    }
+    const auto next = static_cast<unsigned char>(text[i + 1]);
+    const char32_t c = (b & 0x1FU) << 6U | (next & 0x3FU);
+    return (next & 0xC0U) == 0x80 && c >= model::first_accent ? static_cast<int>(c - model::first_accent)
+                                                              : -1;
+}
+
+bool letter_at(std::string_view text, std::size_t i)
+{
+    return i < text.size() &&
+           (letter_index(static_cast<unsigned char>(text[i])) < 26 || accent_at(text, i) >= 0);
+}
+
+// Reads the bytes between words from i, a run of digits or signs that
+// stand for letters: into the second reading as those letters if a letter
+// is next to them, else as they are. Returns the bytes read, 0 if there
+// are none such. The whole run at once: a run of a million digits is read
+// once, not once from each of them.
+std::size_t read_leet(std::string_view text, std::size_t i, Symbols& out)
+{
+    std::size_t end = i;
+    while (end < text.size() && stands_for(static_cast<unsigned char>(text[end])) != 0) {
+        ++end;
+    }
+    const bool letters = out.leet.s.back() != 0 || letter_at(text, end);
+    for (std::size_t j = i; j < end; ++j) {
+        const auto b = static_cast<unsigned char>(text[j]);
+        const bool letter_next = letter_at(text, j + 1);
+        out.plain.between_words(b, letter_next);
+        if (letters) {
+            out.leet.other_letter(static_cast<std::uint8_t>(stands_for(b) - 'a' + 1));
+        } else {
+            out.leet.between_words(b, letter_next);
+        }
+    }
+    out.leet_count += letters ? end - i : 0;
+    return end - i;
+}
+
+// The symbol at i, 0x80 added for a capital, and its size in bytes; 0 and
+// 1 where no letter is.
+std::uint8_t script_symbol_at(std::string_view text, std::size_t i, const model::Script& script,
+                              std::size_t& size)
+{
+    size = 1;
+    if (i >= text.size()) {
+        return 0;
+    }
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (letter_index(b) < 26) {
+        return static_cast<std::uint8_t>(script.ascii_letter() | (b < 'a' ? 0x80U : 0U));
+    }
+    if (b < 0xC0) {
+        return 0;
+    }
+    const utf8::Decoded d = utf8::decode(text.substr(i));
+    const std::uint8_t symbol = d.size == 0 || d.incomplete ? 0 : script.symbol(d.c);
+    size = symbol != 0 ? d.size : 1;
+    return symbol;
+}
+
+} // namespace
+
+bool is_space(unsigned char b)
+{
+    return b == ' ' || b == '\t' || b == '\n' || b == '\r';
+}
+
+bool spaces_on(std::string_view text, std::size_t i)
+{
+    return i != 0 && is_space(static_cast<unsigned char>(text[i])) &&
+           is_space(static_cast<unsigned char>(text[i - 1]));
+}
+
+const std::array<double, 256>& between_words()
+{
+    static const std::array<double, 256> table = [] {
+        std::array<double, between_chances.size()> logs{};
+        std::transform(between_chances.begin(), between_chances.end(), logs.begin(),
+                       [](double p) { return std::log(p); });
+        std::array<double, 256> out{};
+        std::transform(between_kind.begin(), between_kind.end(), out.begin(),
+                       [&logs](std::uint8_t k) { return logs[k]; });
+        return out;
+    }();
+    return table;
+}
+
+void add_boundary(std::vector<std::uint8_t>& s)
+{
+    if (s.back() != 0) {
+        s.push_back(0);
+    }
+}
+
+double between_cost(unsigned char b, unsigned char prev, bool attached)
+{
+    constexpr double repeat = -1.2;   // ln 0.3
+    constexpr double other = -0.36;   // ln 0.7
+    constexpr double next_digit = -3; // a digit after a digit: ln(0.5 / 10)
+    constexpr double detached = -3;   // ln 0.05: a mark after white space ( .profile, 3 , 4)
+    if (prev != 0 && b == prev) {
+        return repeat;
+    }
+    const bool digits = b >= '0' && b <= '9' && prev >= '0' && prev <= '9';
+    const bool after_space = (marks[b] & closes) != 0 && is_space(prev);
+    const bool before_space =
+        ((marks[prev] & opens) != 0 || (attached && (marks[prev] & joins_two) != 0)) && is_space(b);
+    return (prev == 0 ? 0 : other) + (digits ? next_digit : between_words()[b]) +
+           (after_space || before_space ? detached : 0);
+}
+
+bool joins(unsigned char b)
+{
+    return std::string_view(" \t\n\r-'._/:@,&(){}[]0123456789").find(static_cast<char>(b)) !=
+           std::string_view::npos;
+}
+
+void read_symbols(std::string_view text, Symbols& out)
+{
+    out.plain.start();
+    out.leet.start();
+    out.leet_count = 0;
+    out.accents.clear();
+    out.letters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (letter_index(b) < 26) {
+            if (++out.letters > sample_letters) {
+                break;
+            }
+            out.plain.letter(b);
+            out.leet.letter(b);
+        } else if (const int accent = accent_at(text, i); accent >= 0) {
+            out.accents.push_back(static_cast<std::size_t>(accent));
+            out.plain.other_letter(model::accent_symbol);
+            out.leet.other_letter(model::accent_symbol);
+            ++i;
+        } else if (const std::size_t n = read_leet(text, i, out); n != 0) {
+            i += n - 1;
+        } else if (!spaces_on(text, i)) {
+            out.plain.between_words(b, letter_at(text, i + 1));
+            out.leet.between_words(b, letter_at(text, i + 1));
+        }
+    }
+    out.plain.finish();
+    out.leet.finish();
+}
+
+void read_script(std::string_view text, const model::Script& script, ScriptText& out)
+{
+    out.stream.start();
+    out.letters = 0;
+    std::size_t size = 1;
+    for (std::size_t i = 0; i < text.size(); i += size) {
+        const std::uint8_t symbol = script_symbol_at(text, i, script, size);
+        if (symbol != 0) {
+            const auto plain = static_cast<std::uint8_t>(symbol & 0x7FU);
+            out.letters += plain != script.ascii_letter() ? 1U : 0U;
+            out.stream.letter(plain, (symbol & 0x80U) != 0);
+        } else if (!spaces_on(text, i)) {
+            std::size_t next = 0;
+            out.stream.between_words(static_cast<unsigned char>(text[i]),
+                                     script_symbol_at(text, i + 1, script, next) != 0);
+        }
+    }
+    out.stream.finish();
+}
+
+double rough_score(std::string_view text)
+{
+    constexpr double letter = -2.4849066497880004; // ln(1 / 12): a letter as a word's, roughly
+    Cases cases;
+    double score = 0;
+    unsigned char prev = 0; // the byte before, between words; 0 after a letter
+    bool attached = false;  // prev came right after a letter
+    bool after_letter = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        const bool a_letter = letter_index(b) < 26;
+        if (spaces_on(text, i)) {
+            continue;
+        }
+        if (a_letter) {
+            cases.add(b < 'a', !after_letter);
+            score += letter + (attached && !joins(prev) ? inside_word : 0);
+        } else {
+            score += between_cost(b, prev, attached);
+        }
+        attached = !a_letter && prev == 0;
+        prev = a_letter ? 0 : b;
+        after_letter = a_letter;
+    }
+    return score + cases.cost();
+}
+
+} // namespace caesar::detail

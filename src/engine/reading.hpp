@@ -1,0 +1,192 @@
+// A text as the guess reads it before scoring it: its letters as symbols
+// with a boundary between words, the chance of the bytes between words,
+// and the letters' cases; once for the letters a-z, with digits read as
+// the letters they stand for, and once for a script's letters.
+#pragma once
+
+#include "cha.hpp"
+#include "fast_math.hpp"
+#include "languages.hpp"
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace caesar::detail {
+
+using fast::log_sum;
+
+// Space, tab and the ends of lines.
+bool is_space(unsigned char b);
+
+// Whether the byte at i is white space after white space: how far words
+// are spaced apart, or lines, says nothing of their language, so a run of
+// white space weighs as its first byte, in every reading and in none.
+bool spaces_on(std::string_view text, std::size_t i);
+
+// ln of the chance of each byte between words.
+const std::array<double, 256>& between_words();
+
+// Ends the word in s, if one is open.
+void add_boundary(std::vector<std::uint8_t>& s);
+
+// ln of the chance of the byte b between words, after prev (0 at a word's
+// end), which came right after a letter if attached: a run of one symbol
+// (----, ****) or of digits goes on cheaply; a mark that closes a word
+// (. , ; : ! ? )) seldom follows white space, one that opens a word (( [
+// {) seldom comes before it, and one that joins words (a/b, snake_case,
+// a+b) seldom ends one.
+double between_cost(unsigned char b, unsigned char prev, bool attached);
+
+// The bytes that join words as often as they part them: don't, e-mail,
+// www.example.org, snake_case, a/b, 3D, word(s), flag{words}.
+bool joins(unsigned char b);
+
+constexpr double inside_word = -4.6; // ln 0.01: any other byte alone between two letters
+
+// The cases of a text's letters: most texts are in small letters with
+// capitals at the start of some words and all through a few, some are in
+// capitals alone, and a few in either case at random.
+class Cases {
+public:
+    // Takes a letter, whether it starts a word, and whether that word
+    // starts a sentence: comes after a full stop and a space.
+    void add(bool upper, bool starts, bool sentence = false)
+    {
+        caps_ += upper ? upper_in_caps : lower_in_caps;
+        any_ += any_case;
+        if (starts && sentence) {
+            normal_ += upper ? sentence_upper : sentence_lower;
+        } else if (starts) {
+            normal_ += upper ? word_upper : word_lower;
+        } else if (first_ && upper_) {
+            normal_ += upper ? upper_after_capital : lower_after_capital;
+        } else {
+            normal_ += upper == upper_ ? kept : flip;
+        }
+        first_ = starts;
+        upper_ = upper;
+    }
+    // ln of the chance of the cases taken.
+    [[nodiscard]] double cost() const
+    {
+        return log_sum(
+            log_sum(std::log(1 - in_capitals - in_any_case) + normal_, std::log(in_capitals) + caps_),
+            std::log(in_any_case) + any_);
+    }
+
+private:
+    // ln of each chance, written out: these are read before anything runs.
+    static constexpr double in_capitals = 0.1;                  // that a text is written in capitals
+    static constexpr double in_any_case = 0.05;                 // that its letters' cases are random: sArCaSm
+    static constexpr double any_case = -0.6931471805599453;     // ln 0.5
+    static constexpr double lower_in_caps = -4.605170185988091; // ln 0.01
+    static constexpr double upper_in_caps = -0.01005033585350145;  // ln 0.99
+    static constexpr double word_upper = -1.8971199848858813;      // ln 0.15: a word starts with a capital
+    static constexpr double word_lower = -0.16251892949777494;     // ln 0.85
+    static constexpr double sentence_upper = -0.35667494393873245; // ln 0.7: e.g. and etc. are not ends
+    static constexpr double sentence_lower = -1.2039728043259361;  // ln 0.3
+    static constexpr double upper_after_capital = -1.2039728043259361;  // ln 0.3: WORD, not Word
+    static constexpr double lower_after_capital = -0.35667494393873245; // ln 0.7
+    static constexpr double kept = -0.01005033585350145;                // ln 0.99
+    static constexpr double flip = -2.5257286443082556;                 // ln 0.08
+    double normal_ = 0;
+    double caps_ = 0;
+    double any_ = 0;
+    bool first_ = false;
+    bool upper_ = false;
+};
+
+// One way of reading a text's symbols: 0 for a run of non-letters, 1 to
+// 26 for a letter of either case, accent_symbol for a letter outside ASCII
+// (U+00C0 to U+017F), with a boundary at each end, as a text starts and
+// ends between words; and ln of the chance of the bytes between words and
+// of the letters' cases.
+struct Stream {
+    std::vector<std::uint8_t> s;
+    double between = 0;
+    Cases cases;
+    unsigned char prev = 0; // the byte before, between words; 0 after a letter
+    bool attached = false;  // prev came right after a letter
+    bool sentence = false;  // a sentence has ended since the last letter
+
+    void start()
+    {
+        s.assign({0, 0});
+        between = 0;
+        cases = {};
+        prev = 0;
+        attached = false;
+        sentence = false;
+    }
+    void letter(unsigned char b) { letter(static_cast<std::uint8_t>(letter_index(b) + 1), b < 'a'); }
+    void letter(std::uint8_t symbol, bool upper)
+    {
+        cases.add(upper, s.back() == 0, sentence);
+        s.push_back(symbol);
+        prev = 0;
+        sentence = false;
+    }
+    // A letter that no case is told of: outside ASCII, or written as a digit.
+    void other_letter(std::uint8_t symbol)
+    {
+        s.push_back(symbol);
+        prev = 0;
+        sentence = false;
+    }
+    // A byte between words, and whether a letter comes next: a symbol alone
+    // inside a word is rarer than between words.
+    void between_words(unsigned char b, bool letter_next)
+    {
+        const double inside = s.back() != 0 && letter_next && !joins(b) ? inside_word : 0;
+        add_boundary(s);
+        between += between_cost(b, prev, attached) + inside;
+        sentence = sentence || ((b == ' ' || b == '\n') && (prev == '.' || prev == '!' || prev == '?'));
+        attached = prev == 0;
+        prev = b;
+    }
+    void finish()
+    {
+        add_boundary(s);
+        between += cases.cost();
+    }
+};
+
+// A text as the model reads it, and once more, where digits or signs stand
+// next to letters, with them as the letters they stand for; the letters
+// outside ASCII are also taken aside.
+struct Symbols {
+    Stream plain;
+    Stream leet;
+    std::size_t leet_count = 0; // none: no second reading
+    std::vector<std::size_t> accents;
+    std::size_t letters = 0; // ASCII
+};
+
+// A decryption as a language of a script of its own reads it: its letters
+// by their symbols, an ASCII letter as one symbol more; every other byte
+// between words, as the languages of the letters a-z take it, so that the
+// two kinds of reading weigh the same bytes alike.
+struct ScriptText {
+    Stream stream;
+    std::size_t letters = 0; // the script's letters
+};
+
+// Reads text into out, as it is and with digits for letters. Only the
+// first sample_letters letters count: the bytes scored are cut before,
+// and this keeps the sums in range whatever is given.
+void read_symbols(std::string_view text, Symbols& out);
+
+// Reads text into out as the language of script reads it.
+void read_script(std::string_view text, const model::Script& script, ScriptText& out);
+
+// A first, rough look at a decryption: ln of the chance of its bytes one
+// by one, a letter as any letter, and of its letters' cases. Shifts that
+// make symbols of letters, or of small letters capitals here and there,
+// fall far below those that make letters of symbols.
+double rough_score(std::string_view text);
+
+} // namespace caesar::detail

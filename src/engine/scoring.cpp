@@ -1,0 +1,498 @@
+#include "scoring.hpp"
+
+#include "guess.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <numeric>
+
+namespace caesar::detail {
+namespace {
+
+constexpr double cost_of(unsigned sixteenths)
+{
+    return static_cast<double>(sixteenths) / model::cost_unit;
+}
+
+bool is_graph(unsigned char b)
+{
+    return b > ' ' && b < 0x7F;
+}
+
+// The class of a listed word in each slot's language, or -1; and whether
+// any language lists it, which few of the words that the shifts make are.
+struct Classes {
+    Each<int> of;
+    bool any = false;
+};
+
+// The classes of the word whose hash is h: every language's entries for
+// it are in one run of the table.
+Classes word_classes(std::uint64_t h)
+{
+    Classes out;
+    out.of.fill(-1);
+    const std::span<const std::uint32_t> words = model::words;
+    const std::size_t size = words.size();
+    for (std::size_t i = model::word_home(h, size); words[i] != 0; i = i + 1 == size ? 0 : i + 1) {
+        if (model::is_entry_of(words[i], h)) {
+            out.of[model::slot_of(model::entry_tag(words[i]))] = model::entry_class(words[i]);
+            out.any = true;
+        }
+    }
+    return out;
+}
+
+// Costs in every slot at once, summed as the 16-bit fields of words of
+// eight bytes, the even slots' and the odd slots' of each. Eight bytes
+// are read at a time; those past the last slot, the next entry's, land in
+// fields never read, and what they carry out of the word is lost.
+class Sums {
+public:
+    // Adds the costs at row, a byte for each slot.
+    void add(const std::uint8_t* row)
+    {
+        for (std::size_t k = 0; k < loads; ++k) {
+            add_bytes(k, load(row + 8 * k));
+        }
+    }
+    // Adds the four-bit costs in the low halves (half 0) or high halves
+    // (half 4) of the bytes at row.
+    void add_halves(const std::uint8_t* row, unsigned half)
+    {
+        for (std::size_t k = 0; k < loads; ++k) {
+            add_bytes(k, load(row + 8 * k) >> half & 0x0F0F0F0F0F0F0F0FU);
+        }
+    }
+    // The sums, by slot.
+    [[nodiscard]] Each<std::uint32_t> each() const
+    {
+        Each<std::uint32_t> out{};
+        for (std::size_t l = 0; l < model::slots; ++l) {
+            const std::uint64_t sums = l % 2 == 0 ? even_[l / 8] : odd_[l / 8];
+            out[l] = static_cast<std::uint32_t>(sums >> (l % 8 / 2 * 16) & 0xFFFFU);
+        }
+        return out;
+    }
+    // Adds the sums to total, and starts again from 0.
+    void move_to(Each<std::uint32_t>& total)
+    {
+        const Each<std::uint32_t> sums = each();
+        for (std::size_t l = 0; l < model::slots; ++l) {
+            total[l] += sums[l];
+        }
+        *this = {};
+    }
+
+private:
+    static constexpr std::size_t loads = (model::slots + 7) / 8;
+    static_assert(model::padding == loads * 8 - model::slots && std::endian::native == std::endian::little);
+    static std::uint64_t load(const std::uint8_t* row)
+    {
+        std::uint64_t bytes = 0;
+        std::memcpy(&bytes, row, sizeof bytes);
+        return bytes;
+    }
+    void add_bytes(std::size_t k, std::uint64_t bytes)
+    {
+        even_[k] += bytes & 0x00FF00FF00FF00FFU;
+        odd_[k] += bytes >> 8U & 0x00FF00FF00FF00FFU;
+    }
+    std::array<std::uint64_t, loads> even_{};
+    std::array<std::uint64_t, loads> odd_{};
+};
+
+// A text as its ASCII letters alone, every other byte dropped: each letter
+// after the three before it, the first three after what comes before them.
+// The text starts as a word does, so its first two letters are a word's
+// first two: a run of letters is scored as a piece of a longer text only
+// from the third. Sixteen bits hold the sums, as the letters are at most
+// sample_letters.
+class LettersAlone {
+public:
+    // Adds a letter, a to z as 0 to 25.
+    void add(std::size_t letter)
+    {
+        const std::size_t index = context_ * 26 + letter;
+        if (count_ < 3) {
+            const std::size_t at =
+                count_ == 0 ? letter + 1 : (context_ + 1) * 28 + letter + 1; // after a boundary
+            first_cost_.add(count_ < 2 ? &model::boundary_trigram[at * model::slots]
+                                       : &model::letter_trigram[index * model::slots]);
+            context_ = index;
+        } else {
+            steps_.add_halves(&model::letter_quadgram[index / 2 * model::slots], index % 2 == 0 ? 0 : 4);
+            // cppcheck 2.10 takes this update for a dead store; add() reads it.
+            // cppcheck-suppress [redundantAssignment, unreadVariable]
+            context_ = index % (std::size_t{26} * 26 * 26); // the last three letters
+        }
+        ++count_;
+    }
+    // ln of how much likelier the letters are in each slot's language than
+    // random letters.
+    [[nodiscard]] Each<double> scores() const
+    {
+        const Each<std::uint32_t> first = first_cost_.each();
+        const Each<std::uint32_t> steps = steps_.each();
+        Each<double> out{};
+        for (std::size_t l = 0; l < model::slots; ++l) {
+            out[l] = -cost_of(first[l] + steps[l] * model::quadgram_step) -
+                     static_cast<double>(count_) * std::log(1.0 / 26);
+        }
+        return out;
+    }
+
+private:
+    static_assert(sample_letters * 15 <= 0xFFFF);
+    Sums first_cost_; // of the first three letters
+    Sums steps_;      // of the letters after them, in quadgram steps
+    std::size_t count_ = 0;
+    std::size_t context_ = 0; // the letters before, up to three
+};
+
+// ln of how much likelier a word, which costs spelt_cost spelt letter by
+// letter, is in each slot's language, for being listed as it is there;
+// and, where English lists it, for being an English word that the
+// language took, at its frequency in English.
+void add_listed_gains(const Classes& classes, const Sums& spelt_cost, const Borrowing& borrowed,
+                      Each<double>& gains)
+{
+    if (!classes.any) {
+        return;
+    }
+    const Each<std::uint32_t> costs = spelt_cost.each();
+    const int english_class = classes.of[borrowed.english];
+    const double english = -model::en.best_word_cost - english_class * model::word_class_cost;
+    for (std::size_t l = 0; l < model::slots; ++l) {
+        const int k = classes.of[l];
+        const double spelt = std::log(1 - listed_word) - cost_of(costs[l]);
+        double word = spelt;
+        if (k >= 0) {
+            word = log_sum(word, std::log(listed_word) - model::all[l]->best_word_cost -
+                                     k * model::word_class_cost);
+        }
+        if (english_class >= 0 && l != borrowed.english) {
+            word = log_sum(word, borrowed.odds[l] + english);
+        }
+        gains[l] += word - spelt;
+    }
+}
+
+// ln of the chance of letters in words as random letters.
+double in_random_words(std::size_t letters, std::size_t words)
+{
+    return static_cast<double>(letters) * std::log((1 - random_boundary) / 26) +
+           static_cast<double>(words) * std::log(random_boundary);
+}
+
+double in_random_words(std::span<const std::uint8_t> s)
+{
+    std::size_t letters = 0;
+    std::size_t words = 0;
+    for (std::size_t i = 1; i < s.size(); ++i) {
+        letters += s[i] != 0 ? 1U : 0U;
+        words += s[i] == 0 && s[i - 1] != 0 ? 1U : 0U;
+    }
+    return in_random_words(letters, words);
+}
+
+// ln of how much likelier the text, its symbols s, is as each language
+// than as random letters: written in words, against random letters in
+// the same words; and as its ASCII letters alone. Costs are summed as the integers they are kept as. A word
+// of a language other than English is its own, or, as often as the language's texts hold English words that
+// its list lacks, one of English's words.
+struct Readings {
+    Each<double> words;
+    Each<double> letters;
+    double random = 0; // ln of the chance of its letters and word ends as random letters in words
+};
+
+Readings readings(std::span<const std::uint8_t> s, const Borrowing& borrowed)
+{
+    Each<std::uint32_t> total_cost{}; // of every word, spelt letter by letter
+    Sums word_cost;                   // of the word so far; moved to the total every 128 letters, to fit
+    Each<double> listed_gain{};       // ln of how much likelier the listed words are, being listed
+    LettersAlone alone;
+    std::size_t letters = 0; // in words
+    std::size_t words = 0;
+    std::size_t size = 0;
+    std::uint64_t hash = model::word_hash_start;
+    std::size_t a = s[0];
+    std::size_t b = s[1];
+    for (std::size_t i = 2; i < s.size(); ++i) {
+        const std::size_t c = s[i];
+        word_cost.add(&model::boundary_trigram[((a * 28 + b) * 28 + c) * model::slots]);
+        a = b;
+        b = c;
+        if (c != 0) {
+            hash = model::word_hash(hash, static_cast<char>('a' + c - 1)); // { for a letter outside ASCII
+            if (++size % 128 == 0) {
+                word_cost.move_to(total_cost);
+            }
+            if (c != model::accent_symbol) {
+                alone.add(c - 1);
+            }
+            continue;
+        }
+        if (size == 0) {
+            continue;
+        }
+        if (size >= 2 && size <= longest_word) {
+            add_listed_gains(word_classes(model::word_hash_end(hash)), word_cost, borrowed, listed_gain);
+        }
+        word_cost.move_to(total_cost);
+        letters += size;
+        ++words;
+        size = 0;
+        hash = model::word_hash_start;
+    }
+    const double random = in_random_words(letters, words);
+    Readings out{{}, alone.scores(), random};
+    for (std::size_t l = 0; l < model::slots; ++l) {
+        out.words[l] = static_cast<double>(words) * (std::log(1 - listed_word) + borrowed.own[l]) -
+                       cost_of(total_cost[l]) + listed_gain[l] - random;
+    }
+    return out;
+}
+
+// ln of the chance of a text, read as symbols, in each slot's language,
+// but for the letters outside ASCII: the text in words or as letters
+// alone, each against random letters in words, and the bytes between.
+Each<double> language_scores(std::span<const std::uint8_t> s, double between, const Borrowing& borrowed)
+{
+    const Readings read = readings(s, borrowed);
+    Each<double> out{};
+    for (std::size_t l = 0; l < model::slots; ++l) {
+        out[l] = log_sum(std::log(in_words) + read.words[l], std::log(1 - in_words) + read.letters[l]) +
+                 read.random + between;
+    }
+    return out;
+}
+
+// ln of the chance of a text, read as a script's language reads it, in
+// that language: in words, each listed, at its frequency, or spelt letter
+// by letter; and the bytes between. Its ASCII letters are words that the
+// language took, mostly English: english is ln of their chance as such.
+double script_score(const ScriptText& text, const model::Script& script, double english)
+{
+    const std::span<const std::uint8_t> s = text.stream.s;
+    const std::size_t n = script.symbols();
+    const double spelt_weight = std::log(1 - listed_word);
+    std::uint64_t total = 0; // of every word, spelt
+    std::uint32_t word = 0;  // of the word so far
+    double gain = 0;         // of the listed words, being listed
+    std::size_t words = 0;
+    std::size_t size = 0;
+    bool ascii = false; // the word holds an ASCII letter, and is no listed one
+    std::uint64_t hash = model::word_hash_start;
+    std::size_t a = s[0];
+    std::size_t b = s[1];
+    for (std::size_t i = 2; i < s.size(); ++i) {
+        const std::size_t c = s[i];
+        word += script.trigram[(a * n + b) * n + c];
+        a = b;
+        b = c;
+        if (c != 0) {
+            hash = model::word_hash(hash, static_cast<char>(0x60 + c));
+            ascii = ascii || c == script.ascii_letter();
+            ++size;
+            continue;
+        }
+        if (size == 0) {
+            continue;
+        }
+        if (!ascii && size >= 2 && size <= longest_word) {
+            if (const int k = model::listed_class(script.words, model::word_hash_end(hash), 1); k >= 0) {
+                const double spelt = spelt_weight - cost_of(word);
+                gain += log_sum(spelt,
+                                std::log(listed_word) - script.best_word_cost - k * model::word_class_cost) -
+                        spelt;
+            }
+        }
+        total += word;
+        word = 0;
+        ++words;
+        size = 0;
+        ascii = false;
+        hash = model::word_hash_start;
+    }
+    return static_cast<double>(words) * spelt_weight - static_cast<double>(total) / model::cost_unit + gain +
+           english + text.stream.between;
+}
+
+// ln of the chance of a text, read so, as random letters of the script in
+// words.
+double script_random(const ScriptText& text, const model::Script& script)
+{
+    return in_random_words(text.stream.s) +
+           static_cast<double>(text.letters) * std::log(26.0 / static_cast<double>(script.size)) +
+           text.stream.between;
+}
+
+// Each ASCII byte's encodings, a bit for each.
+constexpr std::array<std::uint8_t, 128> encodings_of = [] {
+    std::array<std::uint8_t, 128> out{};
+    unsigned bit = 1;
+    for (const std::string_view encoding : encodings) {
+        for (const char c : encoding) {
+            out[static_cast<unsigned char>(c)] |= static_cast<std::uint8_t>(bit);
+        }
+        bit <<= 1U;
+    }
+    return out;
+}();
+
+// What the kinds of noise see of a text: how many of its bytes are
+// printable, how many of those each encoding has, and ln of the chance of
+// the others between words; and, if asked, how often each came.
+struct Counts {
+    double graph = 0;
+    std::array<double, encodings.size()> in{};
+    double others = 0;
+    std::array<std::uint32_t, 128> seen{};
+};
+
+Counts count(std::string_view text, bool each = false)
+{
+    // The share of the bytes between words that are not printable.
+    constexpr double other_share = 0.6 + 0.08 + 0.01 + 0.005 + 0.045 + 0.0002 * 30;
+    const double not_printable = std::log((1 - noise_graph) / other_share);
+    const std::array<double, 256>& between = between_words();
+    Counts out;
+    std::size_t letters = 0;
+    std::array<std::uint32_t, encodings.size()> in{};
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (is_graph(b)) {
+            out.graph += 1;
+            if (each) {
+                ++out.seen[b];
+            }
+            for (std::size_t e = 0; e < encodings.size(); ++e) {
+                in[e] += static_cast<unsigned>(encodings_of[b]) >> e & 1U;
+            }
+        } else if (!spaces_on(text, i)) {
+            out.others += between[b] + not_printable;
+        }
+        // As far as the readings look, as they do.
+        if (letter_index(b) < 26 && ++letters > sample_letters) {
+            break;
+        }
+    }
+    std::transform(in.begin(), in.end(), out.in.begin(),
+                   [](std::uint32_t n) { return static_cast<double>(n); });
+    return out;
+}
+
+} // namespace
+
+double share(const Language* language)
+{
+    return language->code == "en" ? english_share : 1.0;
+}
+
+Borrowing borrowing()
+{
+    Borrowing out;
+    for (std::size_t l = 0; l < model::slots; ++l) {
+        const double english = model::all[l]->english_share;
+        out.own[l] = std::log(1 - english);
+        out.odds[l] = std::log(english) - out.own[l];
+    }
+    out.english = model::slot_of(model::en.tag);
+    return out;
+}
+
+double accents_score(const Language& language, const Symbols& text)
+{
+    const double plain = -language.plain_cost - std::log(1 - random_accented);
+    const double random_one = std::log(random_accented / model::accent_count);
+    return std::accumulate(text.accents.begin(), text.accents.end(),
+                           static_cast<double>(text.letters) * plain, [&](double total, std::size_t a) {
+                               return total - language.accented_cost - cost_of(language.accents[a]) -
+                                      random_one;
+                           });
+}
+
+Each<double> scores_of(const Symbols& symbols, const Borrowing& borrowed)
+{
+    Each<double> score = language_scores(symbols.plain.s, symbols.plain.between, borrowed);
+    if (symbols.leet_count == 0) {
+        return score;
+    }
+    const Each<double> leet = language_scores(symbols.leet.s, symbols.leet.between, borrowed);
+    const double written = static_cast<double>(symbols.leet_count) * std::log(leet_letter);
+    for (std::size_t l = 0; l < model::slots; ++l) {
+        score[l] = log_sum(std::log(1 - leet_share) + score[l], std::log(leet_share) + written + leet[l]);
+    }
+    return score;
+}
+
+double script_noise(std::string_view text, std::span<const Language* const> languages, std::size_t& scripts)
+{
+    ScriptText read;
+    double random = -std::numeric_limits<double>::infinity();
+    scripts = 0;
+    for (const Language* language : languages) {
+        if (language->script != nullptr) {
+            read_script(text, *language->script, read);
+            if (read.letters != 0) {
+                random = log_sum(random, script_random(read, *language->script));
+                ++scripts;
+            }
+        }
+    }
+    return random;
+}
+
+double script_reading(std::string_view decrypted, const model::Script& script, double english, double scale)
+{
+    ScriptText read;
+    read_script(decrypted, script, read);
+    return read.letters == 0 ? -std::numeric_limits<double>::infinity()
+                             : script_score(read, script, english) - scale;
+}
+
+double english_of(const Symbols& read, const Borrowing& borrowed)
+{
+    return read.letters == 0 ? 0 : language_scores(read.plain.s, 0, borrowed)[model::slot_of(model::en.tag)];
+}
+
+Noise::Noise(std::string_view text) : outside_encoding(std::log(noise_graph * outside / 94))
+{
+    const Counts c = count(text, true);
+    printable = c.graph * std::log(noise_graph / 94) + c.others;
+    constexpr double unseen = 0.05;
+    repeated = c.graph * std::log(noise_graph) + c.others - std::lgamma(c.graph + 94 * unseen) +
+               std::lgamma(94 * unseen);
+    repeated = std::accumulate(c.seen.begin(), c.seen.end(), repeated, [](double sum, std::uint32_t n) {
+        return n == 0 ? sum : sum + std::lgamma(n + unseen) - std::lgamma(unseen);
+    });
+    for (std::size_t e = 0; e < encodings.size(); ++e) {
+        in_encoding[e] = std::log(noise_graph * (1 - outside) / static_cast<double>(encodings[e].size()));
+    }
+}
+
+double Noise::of(std::string_view text, const Symbols& symbols) const
+{
+    const Counts c = count(text);
+    double few = repeated;
+    for (std::size_t e = 0; e < encodings.size(); ++e) {
+        few = log_sum(few, c.in[e] * in_encoding[e] + (c.graph - c.in[e]) * outside_encoding + c.others);
+    }
+    few -= std::log(static_cast<double>(encodings.size() + 1));
+    return log_sum(
+        log_sum(std::log(noise_in_words) + in_words(symbols), std::log(noise_printable) + printable),
+        std::log(noise_few) + few);
+}
+
+double Noise::in_words(const Symbols& symbols)
+{
+    return in_random_words(symbols.plain.s) + symbols.plain.between;
+}
+
+} // namespace caesar::detail
