@@ -68,6 +68,40 @@ std::vector<std::uint16_t> two_byte_images(const std::vector<std::pair<char32_t,
     return out;
 }
 
+// Rotor::window_ for the images two: none when the characters that move
+// have leads further apart, or one of them an image of other than two
+// bytes.
+Rotor::Window two_byte_window(const std::vector<std::uint16_t>& two)
+{
+    Rotor::Window out;
+    unsigned first = 0xFF;
+    unsigned last = 0;
+    for (unsigned lead = 0xC2; lead <= 0xDF && !two.empty(); ++lead) {
+        for (unsigned next = 0x80; next <= 0xBF; ++next) {
+            const std::uint16_t image = two[two_slot(lead, next)];
+            if (image == other_size) {
+                return out;
+            }
+            if (image != stays) {
+                first = std::min(first, lead);
+                last = std::max(last, lead);
+            }
+        }
+    }
+    if (first > last || last - first >= 4) {
+        return out;
+    }
+    out.first = static_cast<unsigned char>(first);
+    for (unsigned i = 0; i < 256; ++i) {
+        const unsigned lead = first + (i >> 6U);
+        const unsigned next = 0x80U | (i & 0x3FU);
+        const std::uint16_t image = lead <= 0xDF ? two[two_slot(lead, next)] : stays;
+        out.leads[i] = static_cast<std::uint8_t>(image == stays ? lead : image & 0xFFU);
+        out.seconds[i] = static_cast<std::uint8_t>(image == stays ? next : image >> 8U);
+    }
+    return out;
+}
+
 std::string shown(char32_t c)
 {
     std::string out = "'";
@@ -288,8 +322,11 @@ Rotor::Rotor(std::span<const Alphabet> alphabets, std::span<const int> rotations
         ascii_still_ = ascii_still_ && ascii_[b] == b;
     }
     two_ = two_byte_images(moves_);
+    window_ = two_byte_window(two_);
 #if defined(__GNUC__) && defined(__x86_64__)
     wide_ = __builtin_cpu_supports("avx2");
+    widest_ =
+        window_.first != 0 && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi");
 #endif
 }
 
@@ -499,11 +536,84 @@ CAESAR_AVX2_ONLY std::size_t turn_wide_block(const char* from, char* to, const s
 }
 #endif
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#define CAESAR_AVX512 1
+
+#define CAESAR_AVX512_ONLY [[gnu::target("avx512f,avx512bw,avx512vbmi")]]
+
+// Each byte's place, less one: to move bytes a place on.
+constexpr std::array<std::uint8_t, 64> place_before = [] {
+    std::array<std::uint8_t, 64> out{};
+    std::uint8_t place = 0;
+    for (std::size_t i = 1; i != out.size(); ++i) {
+        out[i] = place++;
+    }
+    return out;
+}();
+
+// The image of each of sixty-four bytes in a table of 256, found by the
+// byte as an index.
+CAESAR_AVX512_ONLY __m512i look_up(const std::uint8_t* table, __m512i index) noexcept
+{
+    const __m512i low =
+        _mm512_permutex2var_epi8(_mm512_loadu_si512(table), index, _mm512_loadu_si512(table + 64));
+    const __m512i high =
+        _mm512_permutex2var_epi8(_mm512_loadu_si512(table + 128), index, _mm512_loadu_si512(table + 192));
+    return _mm512_mask_blend_epi8(_mm512_movepi8_mask(index), low, high);
+}
+
+// As turn_wide_block, sixty-four bytes at a time, where the processor has
+// AVX-512 with its byte permutes and the characters that move fit in a
+// window: their images are looked up in registers, with no gather. Each
+// character's image is found at its lead byte, from the lead and the byte
+// after it. Reads a byte past the 64.
+CAESAR_AVX512_ONLY std::size_t turn_widest_block(const char* from, char* to,
+                                                 const Rotor::Window& window) noexcept
+{
+    const __m512i v = _mm512_loadu_si512(from);
+    const std::uint64_t high = _mm512_movepi8_mask(v);
+    // As signed bytes, leads 0xC2 to 0xDF are -62 to -33, continuations -128 to -65.
+    const std::uint64_t leads =
+        _mm512_cmpgt_epi8_mask(v, _mm512_set1_epi8(-63)) & _mm512_cmplt_epi8_mask(v, _mm512_set1_epi8(-32));
+    const std::uint64_t follows = _mm512_cmplt_epi8_mask(v, _mm512_set1_epi8(-64));
+    const std::size_t n = (leads >> 63U) != 0 ? 63 : 64;
+    const std::uint64_t in = n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << 63U) - 1;
+    const std::uint64_t letters = leads & in;
+    if ((follows & in) != letters << 1U || (high & in) != ((letters | follows) & in)) {
+        return 0;
+    }
+    const __m512i lead = _mm512_sub_epi8(v, _mm512_set1_epi8(static_cast<char>(window.first)));
+    const std::uint64_t turned = letters & _mm512_cmplt_epu8_mask(lead, _mm512_set1_epi8(4));
+    __m512i out = v;
+    if (turned != 0) {
+        // Bits 0-1 of each byte to 6-7: a 16-bit shift, each byte's own bits kept.
+        const __m512i index =
+            _mm512_or_si512(_mm512_and_si512(_mm512_slli_epi16(lead, 6), _mm512_set1_epi8(-64)),
+                            _mm512_and_si512(_mm512_loadu_si512(from + 1), _mm512_set1_epi8(0x3F)));
+        const __m512i images = look_up(window.seconds.data(), index);
+        const __m512i seconds =
+            _mm512_permutex2var_epi8(images, _mm512_loadu_si512(place_before.data()), images);
+        out = _mm512_mask_mov_epi8(out, turned, look_up(window.leads.data(), index));
+        out = _mm512_mask_mov_epi8(out, turned << 1U, seconds);
+    }
+    _mm512_storeu_si512(to, out);
+    return n;
+}
+#endif
+
 // A block of a text of two-byte letters, as wide as the processor and
 // the bytes left allow: how many bytes it turned, or 0.
 std::size_t turn_a_block(const char* from, char* to, std::size_t left, const std::uint16_t* two,
-                         [[maybe_unused]] bool wide) noexcept
+                         [[maybe_unused]] bool wide, [[maybe_unused]] bool widest,
+                         [[maybe_unused]] const Rotor::Window& window) noexcept
 {
+#ifdef CAESAR_AVX512
+    if (widest && left >= 65) {
+        if (const std::size_t turned = turn_widest_block(from, to, window); turned != 0) {
+            return turned;
+        }
+    }
+#endif
 #ifdef CAESAR_AVX2
     if (wide && left >= 33) {
         if (const std::size_t turned = turn_wide_block(from, to, two); turned != 0) {
@@ -531,7 +641,8 @@ std::size_t Rotor::turn_short(std::string_view in, char* to) const noexcept
     std::size_t i = 0;
     while (i < size) {
         if (two != nullptr && ascii_still_) {
-            if (const std::size_t turned = turn_a_block(from + i, to + i, size - i, two, wide_);
+            if (const std::size_t turned =
+                    turn_a_block(from + i, to + i, size - i, two, wide_, widest_, window_);
                 turned != 0) {
                 i += turned;
                 continue;

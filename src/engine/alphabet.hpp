@@ -72,6 +72,17 @@ public:
     [[nodiscard]] bool ascii_only() const noexcept { return moves_.empty(); }
     void apply_ascii(std::span<char> bytes) const noexcept;
 
+    // The images of two-byte characters, when every one that moves has
+    // its lead byte among four in a row from first (Cyrillic, Greek): of
+    // each such character, moved or not, its image's first byte and its
+    // second, by (lead - first) << 6 | (second & 0x3F); small enough for a
+    // processor's registers, where they are looked up without a gather.
+    struct Window {
+        unsigned char first = 0; // 0: no window
+        std::array<std::uint8_t, 256> leads{};
+        std::array<std::uint8_t, 256> seconds{};
+    };
+
 private:
     std::string_view complete_held(std::string_view in, std::string& out);
     std::size_t turn_short(std::string_view in, char* to) const noexcept;
@@ -94,9 +105,11 @@ private:
     // too; else a mark (see stays and other_size). Found by the character's
     // own bytes (see two_slot). Empty when no alphabet has such a character.
     std::vector<std::uint16_t> two_;
-    bool ascii_still_ = true;            // no ASCII byte moves
-    [[maybe_unused]] bool wide_ = false; // the processor has AVX2
-    std::string held_;                   // the start of a split character
+    Window window_;
+    bool ascii_still_ = true;              // no ASCII byte moves
+    [[maybe_unused]] bool wide_ = false;   // the processor has AVX2
+    [[maybe_unused]] bool widest_ = false; // it has AVX-512's byte permutes, and there is a window
+    std::string held_;                     // the start of a split character
 };
 
 } // namespace caesar

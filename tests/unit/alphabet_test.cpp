@@ -204,9 +204,10 @@ std::string one_by_one(const std::vector<Alphabet>& alphabets, const std::vector
     return out;
 }
 
-// Long texts of two-byte letters go sixteen bytes at a time: each block,
-// however it starts and ends, with whatever is in it, gives what the
-// character-by-character shift gives.
+// Long texts of two-byte letters go sixteen, thirty-two or sixty-four
+// bytes at a time, as the processor allows: each block, however it starts
+// and ends, with whatever is in it, gives what the character-by-character
+// shift gives.
 TEST(Shift, LongTextsAsCharacterByCharacter)
 {
     const std::vector<std::vector<std::string_view>> cases = {
@@ -214,7 +215,9 @@ TEST(Shift, LongTextsAsCharacterByCharacter)
         {"\xce\xb1-\xcf\x89"},                                      // Greek: leads 0xCE and 0xCF
         {"\xd0\xb0-\xd1\x8f\xe2\x82\xac"},                          // a letter whose image has three bytes
         {"\xd0\xb0-\xd1\x8f", "a-z"},                               // ASCII moves too
-        {"\xc2\xa0-\xc2\xbf\xdf\xbf"}, // the first and the last two-byte characters
+        {"\xc2\xa0-\xc2\xbf\xdf\xbf"},          // the first and the last two-byte characters
+        {"\xd0\xb0-\xd1\x8f\xd2\x91"},          // Ukrainian's leads: 0xD0 to 0xD2
+        {"\xce\xb1-\xcf\x89\xd0\xb0-\xd1\x8f"}, // four leads in a row: 0xCE to 0xD1
     };
     const std::string_view pieces[] = {
         "\xd0\xb0",
@@ -237,6 +240,7 @@ TEST(Shift, LongTextsAsCharacterByCharacter)
         "\x80",
         "\xd0z",
         "\xff", // no UTF-8
+        "\xd2\x91",
     };
     std::mt19937 random(2026); // NOLINT(cert-msc32-c,cert-msc51-cpp): the same cases on every run
     for (const auto& sets : cases) {
