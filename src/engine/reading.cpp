@@ -161,6 +161,13 @@ std::uint8_t script_symbol_at(std::string_view text, std::size_t i, const model:
     return symbol;
 }
 
+// The marks that numbers hold: 12:30, 3.14, 2024-01-01, 1/2, 1,000, and
+// 00:1B:44:11:3A:B7.
+bool inside_numbers(unsigned char b)
+{
+    return std::string_view(":.-/,").find(static_cast<char>(b)) != std::string_view::npos;
+}
+
 } // namespace
 
 bool is_space(unsigned char b)
@@ -195,7 +202,7 @@ void add_boundary(std::vector<std::uint8_t>& s)
     }
 }
 
-double between_cost(unsigned char b, unsigned char prev, bool attached)
+double between_cost(unsigned char b, unsigned char prev, bool attached, bool number)
 {
     constexpr double repeat = -1.2;   // ln 0.3
     constexpr double other = -0.36;   // ln 0.7
@@ -204,7 +211,7 @@ double between_cost(unsigned char b, unsigned char prev, bool attached)
     if (prev != 0 && b == prev) {
         return repeat;
     }
-    const bool digits = b >= '0' && b <= '9' && prev >= '0' && prev <= '9';
+    const bool digits = is_digit(b) && (is_digit(prev) || (number && inside_numbers(prev)));
     const bool after_space = (marks[b] & closes) != 0 && is_space(prev);
     const bool before_space =
         ((marks[prev] & opens) != 0 || (attached && (marks[prev] & joins_two) != 0)) && is_space(b);
@@ -276,6 +283,7 @@ double rough_score(std::string_view text)
     double score = 0;
     unsigned char prev = 0; // the byte before, between words; 0 after a letter
     bool attached = false;  // prev came right after a letter
+    bool number = false;    // prev came right after a digit
     bool after_letter = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto b = static_cast<unsigned char>(text[i]);
@@ -287,8 +295,9 @@ double rough_score(std::string_view text)
             cases.add(b < 'a', !after_letter);
             score += letter + (attached && !joins(prev) ? inside_word : 0);
         } else {
-            score += between_cost(b, prev, attached);
+            score += between_cost(b, prev, attached, number);
         }
+        number = !a_letter && is_digit(prev);
         attached = !a_letter && prev == 0;
         prev = a_letter ? 0 : b;
         after_letter = a_letter;

@@ -22,6 +22,11 @@ using fast::log_sum;
 // Space, tab and the ends of lines.
 bool is_space(unsigned char b);
 
+constexpr bool is_digit(unsigned char b)
+{
+    return b >= '0' && b <= '9';
+}
+
 // Whether the byte at i is white space after white space: how far words
 // are spaced apart, or lines, says nothing of their language, so a run of
 // white space weighs as its first byte, in every reading and in none.
@@ -38,8 +43,9 @@ void add_boundary(std::vector<std::uint8_t>& s);
 // (----, ****) or of digits goes on cheaply; a mark that closes a word
 // (. , ; : ! ? )) seldom follows white space, one that opens a word (( [
 // {) seldom comes before it, and one that joins words (a/b, snake_case,
-// a+b) seldom ends one.
-double between_cost(unsigned char b, unsigned char prev, bool attached);
+// a+b) seldom ends one; a digit goes on a number after a digit, or after
+// a mark that came right after a digit (number).
+double between_cost(unsigned char b, unsigned char prev, bool attached, bool number);
 
 // The bytes that join words as often as they part them: don't, e-mail,
 // www.example.org, snake_case, a/b, 3D, word(s), flag{words}.
@@ -111,6 +117,7 @@ struct Stream {
     Cases cases;
     unsigned char prev = 0; // the byte before, between words; 0 after a letter
     bool attached = false;  // prev came right after a letter
+    bool number = false;    // prev came right after a digit
     bool sentence = false;  // a sentence has ended since the last letter
 
     void start()
@@ -120,6 +127,7 @@ struct Stream {
         cases = {};
         prev = 0;
         attached = false;
+        number = false;
         sentence = false;
     }
     void letter(unsigned char b) { letter(static_cast<std::uint8_t>(letter_index(b) + 1), b < 'a'); }
@@ -143,8 +151,9 @@ struct Stream {
     {
         const double inside = s.back() != 0 && letter_next && !joins(b) ? inside_word : 0;
         add_boundary(s);
-        between += between_cost(b, prev, attached) + inside;
+        between += between_cost(b, prev, attached, number) + inside;
         sentence = sentence || ((b == ' ' || b == '\n') && (prev == '.' || prev == '!' || prev == '?'));
+        number = is_digit(prev);
         attached = prev == 0;
         prev = b;
     }

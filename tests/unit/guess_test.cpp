@@ -210,6 +210,9 @@ TEST(Rank, FindsTheAlphabetAndTheShift)
         {"Le chat dort sur la table de la cuisine, près de la fenêtre.", 1, 47},
         {"Meet me at the old bridge after midnight, bring the documents.", 0, 3},
         {"The stores are closed today, said the man at the door.", 0, 13},
+        // Numbers go on past their marks: a letter shift, not one that makes digits of them.
+        {"separado por dos puntos. 00:1B:44:11:3A:B7 es un ejemplo de direccion", 0, 2},
+        {"The meeting starts at 12:30 on 2024-01-15, room 3.14, and ends at 14:45.", 0, 5},
     };
     for (const Row& row : rows) {
         const caesar::Ranking r = rank(encrypt_in(row.cipher, row.plain, row.shift), every);
