@@ -289,7 +289,7 @@ std::size_t utf8_length(std::string_view s)
 
 // A SET (or a script's name) from the first bytes up to a line end, a
 // shift from the byte after it, and the rest turned through the real
-// rotor, whole (long texts go sixteen bytes at a time) and in pieces.
+// rotor, whole (long texts go a block of 16, 32 or 64 bytes at a time) and in pieces.
 void check_alphabet(std::string_view in, std::uint32_t seed)
 {
     const std::size_t line = in.find('\n');
