@@ -1,12 +1,16 @@
 #include "cha.hpp"
 
 #include <algorithm>
+#include <cstdint>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <immintrin.h>
+#endif
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
 #endif
 
 namespace caesar {
@@ -41,6 +45,26 @@ std::size_t shift_narrow(char* p, std::size_t n, unsigned char r) noexcept
         const __m128i letter = _mm_cmplt_epi8(index, end);
         const __m128i wraps = _mm_and_si128(_mm_cmpgt_epi8(index, wrap), turn);
         _mm_storeu_si128(at, _mm_add_epi8(c, _mm_and_si128(letter, _mm_sub_epi8(by, wraps))));
+    }
+    return done;
+}
+#elif defined(__wasm_simd128__)
+std::size_t shift_narrow(char* p, std::size_t n, unsigned char r) noexcept
+{
+    const v128_t fold = wasm_i8x16_splat(0x20);
+    const v128_t bias = wasm_i8x16_splat(128 - 'a');
+    const v128_t end = wasm_i8x16_splat(-128 + 26);
+    const v128_t wrap = wasm_i8x16_splat(static_cast<std::int8_t>(-128 + 26 - r - 1));
+    const v128_t by = wasm_i8x16_splat(static_cast<std::int8_t>(r));
+    const v128_t turn = wasm_i8x16_splat(26);
+    std::size_t done = 0;
+    for (; n - done >= 16; done += 16) {
+        char* at = p + done;
+        const v128_t c = wasm_v128_load(at);
+        const v128_t index = wasm_i8x16_add(wasm_v128_or(c, fold), bias);
+        const v128_t letter = wasm_i8x16_lt(index, end);
+        const v128_t wraps = wasm_v128_and(wasm_i8x16_gt(index, wrap), turn);
+        wasm_v128_store(at, wasm_i8x16_add(c, wasm_v128_and(letter, wasm_i8x16_sub(by, wraps))));
     }
     return done;
 }

@@ -207,6 +207,23 @@ def main():
         settle(driver)
         check("pasting the result back in", value(driver, "text") == "Exxego ex hear", value(driver, "text"))
 
+        # The letters' shift in WebAssembly, its own vector loop: every byte
+        # at every rotation, at a length that leaves a tail, as caesar does.
+        every_byte = bytes(range(256)) * 3 + b"Zz{@`az"
+        shifted = driver.execute_script("""
+            const bytes = Uint8Array.from(arguments[0]), out = [];
+            const p = wasm.caesar_alloc(bytes.length);
+            for (let r = 0; r < 26; ++r) {
+              new Uint8Array(wasm.memory.buffer, p, bytes.length).set(bytes);
+              wasm.caesar_shift(p, bytes.length, r);
+              out.push(Array.from(new Uint8Array(wasm.memory.buffer, p, bytes.length)));
+            }
+            wasm.caesar_free(p);
+            return out;""", list(every_byte))
+        wrong = [r for r in range(26) if bytes(shifted[r]) != cli(args.cli, [str(r)], every_byte)]
+        check("the shift in WebAssembly, every byte at every rotation, as caesar's", not wrong,
+              f"rotations {wrong}")
+
         # Every text against the command line: a shift, and the guess.
         for text in TEXTS:
             data = text.encode()
