@@ -158,6 +158,24 @@ void encrypt_word()
     }
 }
 
+// The block that whole texts are read into, starting on a page: the
+// kernel copies a file's pages into it a little faster than elsewhere.
+class Block {
+public:
+    Block() : memory_(std::make_unique_for_overwrite<char[]>(block_size + page))
+    {
+        void* start = memory_.get();
+        std::size_t room = block_size + page;
+        data_ = static_cast<char*>(std::align(page, block_size, start, room));
+    }
+    [[nodiscard]] std::span<char> span() const { return {data_, block_size}; }
+
+private:
+    static constexpr std::size_t page = 4096;
+    std::unique_ptr<char[]> memory_;
+    char* data_ = nullptr;
+};
+
 // Runs each input, standard input if there is none, through each, with
 // its name. An input that fails is reported and the next goes on, as cat
 // does; a failed write ends the run. Returns the exit status.
@@ -181,8 +199,8 @@ template <typename Each> int for_each_input(std::span<const char* const> files, 
 // The form with a shift on the command line: whole texts, streamed.
 int encrypt_text(const Command& c)
 {
-    const auto block = std::make_unique_for_overwrite<char[]>(block_size);
-    const std::span<char> buffer{block.get(), block_size};
+    const Block block;
+    const std::span<char> buffer = block.span();
     if (c.alphabets.empty()) { // a-z and A-Z, the fast way
         return for_each_input(c.files, [&](console::Input& in, const char*) {
             shift_stream(
@@ -334,7 +352,7 @@ int guess_one(console::Input& in, bool rank_only, const std::string& label, std:
 // failed, else 3 if a text read in no language, else 0.
 int guess_text(const Command& c, bool rank)
 {
-    const auto block = std::make_unique_for_overwrite<char[]>(block_size);
+    const Block block;
     const bool several = c.files.size() > 1;
     const std::vector<Cipher> ciphers = ciphers_of(c);
     const Languages languages = c.languages.empty() ? Languages(model::all) : Languages(c.languages);
@@ -347,7 +365,7 @@ int guess_text(const Command& c, bool rank)
         }
         first = false;
         const std::string label = several ? "'" + shown + "': " : "";
-        if (guess_one(in, rank, label, {block.get(), block_size}, ciphers, languages) != EXIT_SUCCESS) {
+        if (guess_one(in, rank, label, block.span(), ciphers, languages) != EXIT_SUCCESS) {
             status = no_reading_status;
         }
     });
