@@ -68,24 +68,24 @@ std::vector<std::uint16_t> two_byte_images(const std::vector<std::pair<char32_t,
     return out;
 }
 
-// Rotor::window_ for the images two: none when the characters that move
-// have leads further apart, or one of them an image of other than two
-// bytes.
-Rotor::Window two_byte_window(const std::vector<std::uint16_t>& two)
+#if defined(__GNUC__) && defined(__x86_64__)
+// Rotor::window_ for these moves, whose two-byte images are two: none
+// when the two-byte characters that move have leads further apart, or one
+// of them an image of other than two bytes.
+Rotor::Window two_byte_window(const std::vector<std::pair<char32_t, char32_t>>& moves,
+                              const std::vector<std::uint16_t>& two)
 {
+    const auto two_bytes = [](char32_t c) { return c >= 0x80 && c < 0x800; };
     Rotor::Window out;
     unsigned first = 0xFF;
     unsigned last = 0;
-    for (unsigned lead = 0xC2; lead <= 0xDF && !two.empty(); ++lead) {
-        for (unsigned next = 0x80; next <= 0xBF; ++next) {
-            const std::uint16_t image = two[two_slot(lead, next)];
-            if (image == other_size) {
+    for (const auto& [from, to] : moves) {
+        if (two_bytes(from)) {
+            if (!two_bytes(to)) {
                 return out;
             }
-            if (image != stays) {
-                first = std::min(first, lead);
-                last = std::max(last, lead);
-            }
+            first = std::min(first, 0xC0U | from >> 6U);
+            last = std::max(last, 0xC0U | from >> 6U);
         }
     }
     if (first > last || last - first >= 4) {
@@ -101,6 +101,7 @@ Rotor::Window two_byte_window(const std::vector<std::uint16_t>& two)
     }
     return out;
 }
+#endif
 
 std::string shown(char32_t c)
 {
@@ -322,11 +323,12 @@ Rotor::Rotor(std::span<const Alphabet> alphabets, std::span<const int> rotations
         ascii_still_ = ascii_still_ && ascii_[b] == b;
     }
     two_ = two_byte_images(moves_);
-    window_ = two_byte_window(two_);
 #if defined(__GNUC__) && defined(__x86_64__)
     wide_ = __builtin_cpu_supports("avx2");
-    widest_ =
-        window_.first != 0 && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi");
+    if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi")) {
+        window_ = two_byte_window(moves_, two_);
+        widest_ = window_.first != 0;
+    }
 #endif
 }
 
