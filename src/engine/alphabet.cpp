@@ -48,13 +48,18 @@ constexpr std::size_t two_slot(unsigned lead, unsigned next)
 constexpr std::uint16_t stays = 0;
 constexpr std::uint16_t other_size = 1;
 
+// Whether c takes two bytes in UTF-8.
+constexpr bool two_bytes(char32_t c)
+{
+    return c >= 0x80 && c < 0x800;
+}
+
 // The table of Rotor::two_ for these moves: empty when no character of
 // two bytes moves.
 std::vector<std::uint16_t> two_byte_images(const std::vector<std::pair<char32_t, char32_t>>& moves)
 {
-    const auto two_bytes = [](char32_t c) { return c >= 0x80 && c < 0x800; };
     std::vector<std::uint16_t> out;
-    if (std::none_of(moves.begin(), moves.end(), [&](const auto& move) { return two_bytes(move.first); })) {
+    if (std::none_of(moves.begin(), moves.end(), [](const auto& move) { return two_bytes(move.first); })) {
         return out;
     }
     out.assign(two_index + 2, stays); // one more: the wide way reads four bytes at a time
@@ -75,7 +80,6 @@ std::vector<std::uint16_t> two_byte_images(const std::vector<std::pair<char32_t,
 Rotor::Window two_byte_window(const std::vector<std::pair<char32_t, char32_t>>& moves,
                               const std::vector<std::uint16_t>& two)
 {
-    const auto two_bytes = [](char32_t c) { return c >= 0x80 && c < 0x800; };
     Rotor::Window out;
     unsigned first = 0xFF;
     unsigned last = 0;
