@@ -36,7 +36,8 @@ round(-16 * ln P), at most 255):
                     non-letters (a word boundary), 1 to 26 for a to z of
                     either case, and 27 for any letter outside ASCII (of
                     U+00C0 to U+017F), which no shift moves; for text
-                    written in words.
+                    written in words. After two boundaries, where a
+                    text starts, as after any word.
   letter_ngram      P(d | a b c) over the ASCII letters alone, everything
                     else dropped, as text is when written without spaces;
                     and P(c | a b) for its third letter (its first two
@@ -259,6 +260,15 @@ def conditional_costs(counts, context_count, alphabet, k):
         total = sum(row) + k * alphabet
         costs += [cost((n + k) / total) for n in row]
     return costs
+
+
+def word_starts(counts, size):
+    """Makes the context of two boundaries, which a text's first letter
+    follows, that of any word's start: runs of non-letters are one
+    symbol, so the texts never show it, and smoothing alone would make
+    every first letter alike (a z as likely as a t)."""
+    for c in range(size):
+        counts[c] = sum(counts[(a * size) * size + c] for a in range(1, size))
 
 
 def count_ngrams(s, trigram, letter, weight):
@@ -503,6 +513,7 @@ def render_script(code):
         s = [0] + [c - 0x60 for c in w] + [0]
         for i in range(len(s) - 2):
             trigram_counts[(s[i] * size + s[i + 1]) * size + s[i + 2]] += LIST_WEIGHT
+    word_starts(trigram_counts, size)
     trigram = conditional_costs(trigram_counts, size ** 2, size, TRIGRAM_K)
     starts = forms_of_listed(listed)
     classes, best, _ = word_classes(counts, listed, starts)
@@ -541,6 +552,7 @@ def render(code, tag, english):
         texts = [not_english(t) for t in texts]
     listed = listed_words(lists)
     trigram_counts, letter_counts, counts, accents, ascii_letters = tables(texts, sorted(listed))
+    word_starts(trigram_counts, SYMBOLS)
     trigram = conditional_costs(trigram_counts, SYMBOLS ** 2, SYMBOLS, TRIGRAM_K)
     letters = {n: conditional_costs(letter_counts[n], 26 ** n, 26, LETTER_K) for n in (0, 2, 3)}  # 1 + n letters
     # How often a letter is one outside ASCII.

@@ -108,10 +108,11 @@ private:
 
 // A text as its ASCII letters alone, every other byte dropped: each letter
 // after the three before it, the first three after what comes before them.
-// The text starts as a word does, so its first two letters are a word's
-// first two: a run of letters is scored as a piece of a longer text only
-// from the third. Sixteen bits hold the sums, as the letters are at most
-// sample_letters.
+// The text starts and ends as a word does, so its first two letters are a
+// word's first two, and its last two a word's last: a run of letters is
+// scored as a piece of a longer text only from the third, and a short one
+// that is the start of many words ('gra') is not as likely as a word.
+// Sixteen bits hold the sums, as the letters are at most sample_letters.
 class LettersAlone {
 public:
     // Adds a letter, a to z as 0 to 25.
@@ -136,7 +137,12 @@ public:
     // random letters.
     [[nodiscard]] Each<double> scores() const
     {
-        const Each<std::uint32_t> first = first_cost_.each();
+        Sums ends = first_cost_; // and the end, after the last two letters
+        if (count_ != 0) {
+            const std::size_t before = count_ == 1 ? 0 : context_ / 26 % 26 + 1;
+            ends.add(&model::boundary_trigram[(before * 28 + context_ % 26 + 1) * 28 * model::slots]);
+        }
+        const Each<std::uint32_t> first = ends.each();
         const Each<std::uint32_t> steps = steps_.each();
         Each<double> out{};
         for (std::size_t l = 0; l < model::slots; ++l) {
@@ -421,6 +427,11 @@ double accents_score(const Language& language, const Symbols& text)
 Each<double> scores_of(const Symbols& symbols, const Borrowing& borrowed)
 {
     Each<double> score = language_scores(symbols.plain.s, symbols.plain.between, borrowed);
+    if (symbols.letters == 0) { // a number or a row of marks, all that a shift made of the letters
+        for (double& x : score) {
+            x += std::log(wordless);
+        }
+    }
     if (symbols.leet_count == 0) {
         return score;
     }

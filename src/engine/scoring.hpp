@@ -23,18 +23,20 @@ using model::Language;
 // ASCII, which no letter shift moves, tell languages apart by how often
 // they come and which they are. What lies between words (spaces,
 // punctuation, digits, symbols) has its own chances, the same in every
-// language: a space is common, a brace rare. Now and then a text writes
-// letters as digits (1337, flags: w3lc0m3). The alternative is that the
-// text is no language at all: random letters in words, random printable
-// characters, random bytes in hex or base64, or a few characters over
-// and over.
+// language: a space is common, a brace rare. A text has a word at least:
+// one of digits and marks alone (766, :::) is rare. Now and then a text
+// writes letters as digits (1337, flags: w3lc0m3). The alternative is that
+// the text is no language at all: random letters in words, random
+// printable characters, random bytes in hex or base64, or a few characters
+// over and over.
 // Weights set on the evaluation sets in bench/.
 constexpr double language_prior = 0.5;   // that the text is in one of the languages, under some shift
 constexpr double in_words = 0.5;         // that it is written in words, not letters alone
-constexpr double listed_word = 0.5;      // that a word is taken from the list
+constexpr double listed_word = 0.8;      // that a word is taken from the list
 constexpr double random_boundary = 0.18; // a word's end among random letters, as often as in English
 constexpr double random_accented = 0.01; // a random letter outside ASCII
-constexpr double english_share = 3;      // English against each other language
+constexpr double english_share = 8;      // English against each other language
+constexpr double wordless = 0.01;        // that a text in a language has no word at all
 constexpr double leet_share = 0.05;      // that a text writes letters as digits
 constexpr double leet_letter = 0.5;      // that such a text writes a letter that has a digit as the digit
 constexpr double noise_in_words = 0.8;   // of text in no language: random letters in words
@@ -88,7 +90,7 @@ private:
 
 // How often a text is in the language, beforehand, against the others:
 // English, the language of most ciphertext met in exercises and puzzles,
-// as often as the next three together.
+// more often than all the others together.
 double share(const Language* language);
 
 // How the languages take English words, from the tables.

@@ -392,7 +392,7 @@ CASES = [
     Case("a short write while guessing", rot(LONG_TEXT + NUMBERED, 5), LONG_TEXT + NUMBERED, args=("-g",),
          ways=("stopped",)),
     Case("guess an ambiguous word: the output, and a warning", b"DAWN\n", b"HEAR\n",
-         stderr=b"caesar: uncertain guess: shift 22 (46.84%, en) or 9 (13.22%, en), no language 20.60%; "
+         stderr=b"caesar: uncertain guess: shift 22 (65.34%, en) or 0 (10.95%, en), no language 16.09%; "
                 b"'caesar --guess --rank' shows every shift\n", args=("-g",)),
     # The command line, where a fault could slip by.
     Case("a shift of -9 is a shift, never an option", b"abc", b"rst", args=("-9",)),
@@ -420,7 +420,7 @@ CASES = [
     Case("a SET that is no run beside one that is", b"0aei", b"1eio", args=("-a", "aeiou", "-a", "0-9", "1")),
     # The guess, where a fault could slip by.
     Case("guess a word between 80% and 90%: a warning", rot(b"acquit\n", 3), b"acquit\n",
-         stderr=b"caesar: uncertain guess: shift 3 (85.35%, en) or 11 (3.55%, es), no language 10.47%; "
+         stderr=b"caesar: uncertain guess: shift 3 (86.15%, en) or 11 (1.76%, es), no language 12.07%; "
                 b"'caesar --guess --rank' shows every shift\n", args=("-g",)),
     Case("guess a German word with a letter beyond ASCII, sure of it", rot("sch\u00f6n".encode(), 5),
          "sch\u00f6n".encode(), args=("-g",)),
@@ -428,13 +428,13 @@ CASES = [
          args=("-g", "--rank"), prefix=True, lines=26),
     Case("rank the digits of nothing: each shift of ten alike", b"",
          b"".join(b"%2d    5.00%%  en  \n" % n for n in range(10)), args=("-g", "--rank", "-a", "0-9")),
-    Case("of languages alike, the first named", b"123", b" 0    1.56%  fr  123\n", args=("-g", "--rank", "-l", "fr,de"),
-         prefix=True),
+    Case("of languages alike, the first named", b"123", b" 0    0.06%  fr  123\n",
+         args=("-g", "--rank", "-l", "fr,de", "-a", "0-9"), prefix=True),
     Case("rank two letters over and over: no shift claimed", b"qz" * 40, b" 0    0.00%  ",
          args=("-g", "--rank", "-a", "qz"), prefix=True, lines=2),
     Case("rank one file: no header", b"", b" 3  100.00%  en  Hello World\n", args=("-g", "--rank", "one"),
          files={"one": rot(b"Hello World", 3)}, prefix=True, lines=26),
-    Case("rank a French text as English alone", rot(FRENCH, 7), b" 7  100.00%  en  ", args=("-g", "--rank", "-l", "en"),
+    Case("rank a French text as English alone", rot(FRENCH, 7), b" 7   99.90%  en  ", args=("-g", "--rank", "-l", "en"),
          prefix=True, lines=26),
     Case("rank the printable characters' shift 3: undone, not done again", turn(ROT47_PLAIN, 3, GRAPH),
          b" 3  100.00%  en  The stores are closed today, said the man at the door.\\n\n",
@@ -466,7 +466,7 @@ CASES = [
          b"caesar: 'a': " + NO_READING[len(b"caesar: "):], args=("-g", "a", "b"),
          files={"a": NOISE, "b": rot(b"Hello\n", 4)}),
     Case("guess several files: an unsure one named", b"", b"HEAR\nHello, World!\n",
-         stderr=b"caesar: 'a': uncertain guess: shift 22 (46.84%, en) or 9 (13.22%, en), no language 20.60%; "
+         stderr=b"caesar: 'a': uncertain guess: shift 22 (65.34%, en) or 0 (10.95%, en), no language 16.09%; "
                 b"'caesar --guess --rank' shows every shift\n",
          args=("-g", "a", "b"), files={"a": b"DAWN\n", "b": rot(b"Hello, World!\n", 3)}),
     Case("guess several files: 1 if an input failed, whatever else", b"", NOISE, 1,

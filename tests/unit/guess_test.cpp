@@ -110,6 +110,20 @@ TEST(RankShifts, LettersAloneStartAsAWordStarts)
     EXPECT_EQ(rank_shifts(encrypt("Klik", 7)).front().shift, 7);
 }
 
+// A word of three letters reads as the word: a text's first letter is as
+// likely as a word's first letter (not z as often as t: zed, jus, kng),
+// and letters alone end as a word ends (not gra, the start of many).
+TEST(RankShifts, ShortWordsReadAsWords)
+{
+    const std::array<const caesar::model::Language*, 1> english{&caesar::model::en};
+    for (const std::string_view word : {"run", "ten", "box", "pay", "put", "job"}) {
+        for (const int shift : {5, 17}) {
+            EXPECT_EQ(rank_shifts(encrypt(word, shift), english).front().shift, shift)
+                << word << " under " << shift;
+        }
+    }
+}
+
 // -l limits the languages: only those are weighed and named.
 TEST(RankShifts, WeighsOnlyTheLanguagesGiven)
 {
@@ -220,6 +234,13 @@ TEST(Rank, FindsTheAlphabetAndTheShift)
         EXPECT_EQ(r.shifts.front().shift, row.shift) << row.plain << " under " << row.shift;
         EXPECT_GT(r.shifts.front().chance, caesar::sure_chance) << row.plain << " under " << row.shift;
         EXPECT_EQ(r.shifts.size(), static_cast<std::size_t>(every[row.cipher].size()));
+    }
+    // A text of a language has words: a shift that turns every letter
+    // into a digit or a mark (fee as ROT47 of 766) is no reading of it.
+    for (const std::string_view word : {"fee", "add"}) {
+        const caesar::Ranking r = rank(encrypt(word, 4), every);
+        EXPECT_EQ(r.cipher, 0U) << word;
+        EXPECT_EQ(r.shifts.front().shift, 4) << word;
     }
     // Restricted to the letters, a ROT47 text is no letter shift.
     const std::string rot47 = encrypt_in(1, rows[0].plain, 47);
