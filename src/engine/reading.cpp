@@ -202,14 +202,18 @@ void add_boundary(std::vector<std::uint8_t>& s)
     }
 }
 
-double between_cost(unsigned char b, unsigned char prev, bool attached, bool number)
+double between_cost(unsigned char b, unsigned char prev, bool attached, bool number, unsigned char awaited)
 {
     constexpr double repeat = -1.2;   // ln 0.3
     constexpr double other = -0.36;   // ln 0.7
     constexpr double next_digit = -3; // a digit after a digit: ln(0.5 / 10)
     constexpr double detached = -3;   // ln 0.05: a mark after white space ( .profile, 3 , 4)
+    constexpr double pair = -1.6;     // ln 0.2: the bracket awaited, at some place between words
     if (prev != 0 && b == prev) {
         return repeat;
+    }
+    if (b == awaited && b != 0) {
+        return (prev == 0 ? 0 : other) + pair;
     }
     const bool digits = is_digit(b) && (is_digit(prev) || (number && inside_numbers(prev)));
     const bool after_space = (marks[b] & closes) != 0 && is_space(prev);
@@ -217,6 +221,20 @@ double between_cost(unsigned char b, unsigned char prev, bool attached, bool num
         ((marks[prev] & opens) != 0 || (attached && (marks[prev] & joins_two) != 0)) && is_space(b);
     return (prev == 0 ? 0 : other) + (digits ? next_digit : between_words()[b]) +
            (after_space || before_space ? detached : 0);
+}
+
+unsigned char awaited_after(unsigned char b, unsigned char awaited)
+{
+    switch (b) {
+    case '(':
+        return ')';
+    case '[':
+        return ']';
+    case '{':
+        return '}';
+    default:
+        return b == awaited ? 0 : awaited;
+    }
 }
 
 bool joins(unsigned char b)
@@ -285,6 +303,7 @@ double rough_score(std::string_view text)
     bool attached = false;  // prev came right after a letter
     bool number = false;    // prev came right after a digit
     bool after_letter = false;
+    unsigned char awaited = 0; // the bracket that closes the last one opened
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto b = static_cast<unsigned char>(text[i]);
         const bool a_letter = letter_index(b) < 26;
@@ -295,7 +314,8 @@ double rough_score(std::string_view text)
             cases.add(b < 'a', !after_letter);
             score += letter + (attached && !joins(prev) ? inside_word : 0);
         } else {
-            score += between_cost(b, prev, attached, number);
+            score += between_cost(b, prev, attached, number, awaited);
+            awaited = awaited_after(b, awaited);
         }
         number = !a_letter && is_digit(prev);
         attached = !a_letter && prev == 0;

@@ -44,8 +44,14 @@ void add_boundary(std::vector<std::uint8_t>& s);
 // (. , ; : ! ? )) seldom follows white space, one that opens a word (( [
 // {) seldom comes before it, and one that joins words (a/b, snake_case,
 // a+b) seldom ends one; a digit goes on a number after a digit, or after
-// a mark that came right after a digit (number).
-double between_cost(unsigned char b, unsigned char prev, bool attached, bool number);
+// a mark that came right after a digit (number); a bracket that closes
+// the one last opened (awaited) is no rare mark but the other half of a
+// pair: flag{...}, (see below).
+double between_cost(unsigned char b, unsigned char prev, bool attached, bool number, unsigned char awaited);
+
+// The bracket that closes b, if b opens one, else 0; and the one awaited
+// after b, if awaited was before.
+unsigned char awaited_after(unsigned char b, unsigned char awaited);
 
 // The bytes that join words as often as they part them: don't, e-mail,
 // www.example.org, snake_case, a/b, 3D, word(s), flag{words}.
@@ -115,10 +121,11 @@ struct Stream {
     std::vector<std::uint8_t> s;
     double between = 0;
     Cases cases;
-    unsigned char prev = 0; // the byte before, between words; 0 after a letter
-    bool attached = false;  // prev came right after a letter
-    bool number = false;    // prev came right after a digit
-    bool sentence = false;  // a sentence has ended since the last letter
+    unsigned char prev = 0;    // the byte before, between words; 0 after a letter
+    bool attached = false;     // prev came right after a letter
+    bool number = false;       // prev came right after a digit
+    bool sentence = false;     // a sentence has ended since the last letter
+    unsigned char awaited = 0; // the bracket that closes the last one opened
 
     void start()
     {
@@ -129,6 +136,7 @@ struct Stream {
         attached = false;
         number = false;
         sentence = false;
+        awaited = 0;
     }
     void letter(unsigned char b) { letter(static_cast<std::uint8_t>(letter_index(b) + 1), b < 'a'); }
     void letter(std::uint8_t symbol, bool upper)
@@ -151,7 +159,8 @@ struct Stream {
     {
         const double inside = s.back() != 0 && letter_next && !joins(b) ? inside_word : 0;
         add_boundary(s);
-        between += between_cost(b, prev, attached, number) + inside;
+        between += between_cost(b, prev, attached, number, awaited) + inside;
+        awaited = awaited_after(b, awaited);
         sentence = sentence || ((b == ' ' || b == '\n') && (prev == '.' || prev == '!' || prev == '?'));
         number = is_digit(prev);
         attached = prev == 0;

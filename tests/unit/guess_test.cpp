@@ -227,6 +227,8 @@ TEST(Rank, FindsTheAlphabetAndTheShift)
         // Numbers go on past their marks: a letter shift, not one that makes digits of them.
         {"separado por dos puntos. 00:1B:44:11:3A:B7 es un ejemplo de direccion", 0, 2},
         {"The meeting starts at 12:30 on 2024-01-15, room 3.14, and ends at 14:45.", 0, 5},
+        // A bracket that closes one is half a pair: kept, not made a letter.
+        {"flag{creativecommonslegalcodecc}", 0, 4},
     };
     for (const Row& row : rows) {
         const caesar::Ranking r = rank(encrypt_in(row.cipher, row.plain, row.shift), every);
