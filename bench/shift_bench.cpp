@@ -33,6 +33,19 @@ void shift_word(benchmark::State& state)
 }
 BENCHMARK(shift_word)->Arg(1 << 10)->Arg(64 << 10)->Arg(1 << 20);
 
+// In 16-byte vectors, as WebAssembly has them: what the page's loop is set against.
+void shift_word_16(benchmark::State& state)
+{
+    std::string word = sample(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        caesar::shift_word(word, 3, 16);
+        benchmark::DoNotOptimize(word.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(shift_word_16)->Arg(1 << 20);
+
 void scan_word(benchmark::State& state)
 {
     const std::string input = sample(static_cast<std::size_t>(state.range(0))) + " 3";

@@ -88,19 +88,26 @@ const bool has_avx512 = __builtin_cpu_supports("avx512bw");
 
 void shift_word(std::span<char> word, int r) noexcept
 {
+    shift_word(word, r, 64);
+}
+
+void shift_word(std::span<char> word, int r, std::size_t widest) noexcept
+{
     const auto by = static_cast<unsigned char>(r);
     char* p = word.data();
     std::size_t n = word.size();
     std::size_t done = 0;
 #if defined(__GNUC__) && defined(__x86_64__)
-    if (has_avx512) {
+    if (has_avx512 && widest >= 64) {
         done = shift_widest(p, n, by);
     }
-    if (has_avx2) {
+    if (has_avx2 && widest >= 32) {
         done += shift_wide(p + done, n - done, by);
     }
 #endif
-    done += shift_narrow(p + done, n - done, by);
+    if (widest >= 16) {
+        done += shift_narrow(p + done, n - done, by);
+    }
     shift_bytes(p + done, n - done, by);
 }
 

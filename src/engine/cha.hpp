@@ -51,6 +51,12 @@ constexpr std::size_t block_size = std::size_t{128} << 10;
 // Encrypts every byte of word in place; r is a rotation from 0 to 25.
 void shift_word(std::span<char> word, int r) noexcept;
 
+// The same, in vectors of at most widest bytes (64, 32, 16, or 1: byte by
+// byte), the widest of them that the processor has: so that the tests try
+// each way on any processor, and the benchmark can set the page's 16-byte
+// loop against the same width natively.
+void shift_word(std::span<char> word, int r, std::size_t widest) noexcept;
+
 // Streams a text through the rotation r, a block at a time: each block is
 // written as soon as it is read, so memory stays constant and a line typed
 // at a terminal comes back at once. read(buf, size) returns 0 at the end.

@@ -75,7 +75,8 @@ TEST(Cha, KnownPairs)
 }
 
 // The buffer version must agree with cha byte for byte, at every length
-// round the widths that a vectorised loop works in.
+// round the widths that a vectorised loop works in, in each width that
+// this processor has.
 TEST(ShiftWord, AgreesWithChaOnEveryByteAndLength)
 {
     std::string all;
@@ -87,12 +88,14 @@ TEST(ShiftWord, AgreesWithChaOnEveryByteAndLength)
     for (int r = 0; r < 26; ++r) {
         for (const std::size_t size :
              {0U, 1U, 15U, 16U, 17U, 31U, 32U, 33U, 63U, 64U, 65U, 255U, 256U, 257U, 767U, 768U}) {
-            std::string word = all.substr(all.size() - size);
-            const std::string before = word;
-            caesar::shift_word(word, r);
-            for (std::size_t i = 0; i < size; ++i) {
-                ASSERT_EQ(word[i], cha(before[i], r))
-                    << "rotation " << r << " length " << size << " at " << i;
+            for (const std::size_t widest : {1U, 16U, 32U, 64U}) {
+                std::string word = all.substr(all.size() - size);
+                const std::string before = word;
+                caesar::shift_word(word, r, widest);
+                for (std::size_t i = 0; i < size; ++i) {
+                    ASSERT_EQ(word[i], cha(before[i], r)) << "rotation " << r << " length " << size << " at "
+                                                          << i << " in " << widest << " bytes";
+                }
             }
         }
     }
