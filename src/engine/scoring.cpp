@@ -354,15 +354,16 @@ constexpr std::array<std::uint8_t, 128> encodings_of = [] {
 
 // What the kinds of noise see of a text: how many of its bytes are
 // printable, how many of those each encoding has, and ln of the chance of
-// the others between words; and, if asked, how often each came.
+// the others between words.
 struct Counts {
     double graph = 0;
     std::array<double, encodings.size()> in{};
     double others = 0;
-    std::array<std::uint32_t, 128> seen{};
 };
 
-Counts count(std::string_view text, bool each = false)
+// The counts of text; and, if seen is given, how often each printable
+// byte came.
+Counts count(std::string_view text, std::array<std::uint32_t, 128>* seen = nullptr)
 {
     // The share of the bytes between words that are not printable.
     constexpr double other_share = 0.6 + 0.08 + 0.01 + 0.005 + 0.045 + 0.0002 * 30;
@@ -375,8 +376,8 @@ Counts count(std::string_view text, bool each = false)
         const auto b = static_cast<unsigned char>(text[i]);
         if (is_graph(b)) {
             out.graph += 1;
-            if (each) {
-                ++out.seen[b];
+            if (seen != nullptr) {
+                ++(*seen)[b];
             }
             for (std::size_t e = 0; e < encodings.size(); ++e) {
                 in[e] += static_cast<unsigned>(encodings_of[b]) >> e & 1U;
@@ -475,12 +476,13 @@ double english_of(const Symbols& read, const Borrowing& borrowed)
 
 Noise::Noise(std::string_view text) : outside_encoding(std::log(noise_graph * outside / 94))
 {
-    const Counts c = count(text, true);
+    std::array<std::uint32_t, 128> seen{};
+    const Counts c = count(text, &seen);
     printable = c.graph * std::log(noise_graph / 94) + c.others;
     constexpr double unseen = 0.05;
     repeated = c.graph * std::log(noise_graph) + c.others - std::lgamma(c.graph + 94 * unseen) +
                std::lgamma(94 * unseen);
-    repeated = std::accumulate(c.seen.begin(), c.seen.end(), repeated, [](double sum, std::uint32_t n) {
+    repeated = std::accumulate(seen.begin(), seen.end(), repeated, [](double sum, std::uint32_t n) {
         return n == 0 ? sum : sum + std::lgamma(n + unseen) - std::lgamma(unseen);
     });
     for (std::size_t e = 0; e < encodings.size(); ++e) {
