@@ -429,9 +429,8 @@ Each<double> scores_of(const Symbols& symbols, const Borrowing& borrowed)
 {
     Each<double> score = language_scores(symbols.plain.s, symbols.plain.between, borrowed);
     if (symbols.letters == 0) { // a number or a row of marks, all that a shift made of the letters
-        for (double& x : score) {
-            x += std::log(wordless);
-        }
+        std::transform(score.begin(), score.end(), score.begin(),
+                       [](double x) { return x + std::log(wordless); });
     }
     if (symbols.leet_count == 0) {
         return score;
