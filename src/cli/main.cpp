@@ -258,15 +258,15 @@ void warn_if_unsure(const Ranking& ranking, std::string_view alphabet, std::stri
                     "; 'caesar --guess --rank' shows every shift");
 }
 
-// What a guess tries: the alphabets of -a, turned as one, or, with none,
-// every alphabet that the guess knows.
-std::vector<Cipher> ciphers_of(const Command& c)
+// What a guess tries: the alphabets of -a, turned as one (kept in given),
+// or, with none, every alphabet that the guess knows.
+std::span<const Cipher> ciphers_of(const Command& c, std::vector<Cipher>& given)
 {
     if (c.alphabets.empty()) {
-        const std::span<const Cipher> every = every_cipher();
-        return {every.begin(), every.end()};
+        return every_cipher();
     }
-    return {cipher_of(c.alphabets)};
+    given.push_back(cipher_of(c.alphabets));
+    return given;
 }
 
 // The form --guess on one text: a sample from the start decides the
@@ -354,7 +354,8 @@ int guess_text(const Command& c, bool rank)
 {
     const Block block;
     const bool several = c.files.size() > 1;
-    const std::vector<Cipher> ciphers = ciphers_of(c);
+    std::vector<Cipher> given;
+    const std::span<const Cipher> ciphers = ciphers_of(c, given);
     const Languages languages = c.languages.empty() ? Languages(model::all) : Languages(c.languages);
     bool first = true;
     int status = EXIT_SUCCESS;

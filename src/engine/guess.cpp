@@ -204,6 +204,14 @@ Decrypted decrypt_all(std::string_view text, std::span<const Cipher> ciphers)
     Decrypted out;
     std::vector<std::uint64_t> hashes;
     std::string d;
+    const std::size_t most =
+        std::accumulate(ciphers.begin(), ciphers.end(), std::size_t{0}, [](std::size_t n, const Cipher& c) {
+            return n + static_cast<std::size_t>(c.size());
+        });
+    out.readings.reserve(most);
+    out.rough.reserve(most);
+    out.places.reserve(ciphers.size());
+    hashes.reserve(most);
     const bool ascii_only = std::all_of(text.begin(), text.end(), [](char b) { return (b & 0x80) == 0; });
     std::size_t earlier = 0; // the readings of the alphabets before
     for (std::size_t c = 0; c < ciphers.size(); ++c) {
