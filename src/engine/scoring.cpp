@@ -428,7 +428,9 @@ double accents_score(const Language& language, const Symbols& text)
 Each<double> scores_of(const Symbols& symbols, const Borrowing& borrowed)
 {
     Each<double> score = language_scores(symbols.plain.s, symbols.plain.between, borrowed);
-    if (symbols.letters == 0) { // a number or a row of marks, all that a shift made of the letters
+    // A number or a row of marks, all that a shift made of the letters:
+    // no word, as no letter of any kind.
+    if (symbols.letters == 0 && symbols.accents.empty()) {
         std::transform(score.begin(), score.end(), score.begin(),
                        [](double x) { return x + std::log(wordless); });
     }
