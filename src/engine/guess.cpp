@@ -14,6 +14,7 @@
 #include <iterator>
 #include <limits>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@ using detail::scores_of;
 using detail::script_noise;
 using detail::script_reading;
 using detail::script_share;
+using detail::shift_symbols;
 using detail::Symbols;
 using fast::exp_of;
 using fast::log_sum;
@@ -65,6 +67,32 @@ Places places(const Cipher& cipher)
     return out;
 }
 
+// A shift of an alphabet of ASCII, byte by byte.
+class AsciiShift {
+public:
+    AsciiShift(const Cipher& cipher, const Places& at, int shift)
+        : sets_(cipher.sets), of_(at.of), size_(static_cast<std::size_t>(cipher.size())),
+          back_(size_ == 0 ? 0 : size_ - static_cast<std::size_t>(shift) % size_)
+    {
+    }
+    unsigned char operator()(unsigned char b) const
+    {
+        if (b >= 0x80 || of_[b] < 0) {
+            return b;
+        }
+        const auto place = static_cast<std::uint32_t>(of_[b]);
+        std::size_t to = (place & 0xFFFFU) + back_;
+        to = to >= size_ ? to - size_ : to;
+        return static_cast<unsigned char>(sets_[place >> 16U][to]);
+    }
+
+private:
+    std::span<const Alphabet> sets_;
+    const std::array<std::int32_t, 128>& of_;
+    std::size_t size_;
+    std::size_t back_;
+};
+
 void decrypt_with(const Cipher& cipher, const Places& at, int shift, std::string_view text, std::string& out)
 {
     const auto size = static_cast<std::size_t>(cipher.size());
@@ -72,9 +100,9 @@ void decrypt_with(const Cipher& cipher, const Places& at, int shift, std::string
         out.append(text);
         return;
     }
-    const auto back = size - static_cast<std::size_t>(shift) % size;
     if (!at.ascii) {
-        std::vector<int> rotations(cipher.sets.size(), static_cast<int>(back % size));
+        std::vector<int> rotations(cipher.sets.size(),
+                                   static_cast<int>((size - static_cast<std::size_t>(shift) % size) % size));
         Rotor rotor(cipher.sets, rotations);
         rotor.apply(text, out);
         rotor.finish(out);
@@ -82,15 +110,10 @@ void decrypt_with(const Cipher& cipher, const Places& at, int shift, std::string
     }
     const std::size_t from = out.size();
     out.append(text);
-    for (std::size_t i = from; i < out.size(); ++i) {
-        const auto b = static_cast<unsigned char>(out[i]);
-        if (b < 0x80 && at.of[b] >= 0) {
-            const auto place = static_cast<std::uint32_t>(at.of[b]);
-            std::size_t to = (place & 0xFFFFU) + back;
-            to = to >= size ? to - size : to;
-            out[i] = static_cast<char>(cipher.sets[place >> 16U][to]);
-        }
-    }
+    const AsciiShift turn(cipher, at, shift);
+    std::transform(out.begin() + static_cast<std::ptrdiff_t>(from), out.end(),
+                   out.begin() + static_cast<std::ptrdiff_t>(from),
+                   [&turn](char b) { return static_cast<char>(turn(static_cast<unsigned char>(b))); });
 }
 
 // Readings of the alphabets after the first whose rough look, with their
@@ -100,6 +123,15 @@ constexpr double rough_margin = 6;
 std::uint64_t text_hash(std::string_view text)
 {
     return std::accumulate(text.begin(), text.end(), model::word_hash_start, model::word_hash);
+}
+
+// The hash of text decrypted byte by byte with turn.
+std::uint64_t text_hash(std::string_view text, const AsciiShift& turn)
+{
+    return std::accumulate(
+        text.begin(), text.end(), model::word_hash_start, [&turn](std::uint64_t h, char b) {
+            return model::word_hash(h, static_cast<char>(turn(static_cast<unsigned char>(b))));
+        });
 }
 
 // One reading: an alphabet's shift, scored in each language given.
@@ -190,6 +222,44 @@ std::size_t same_reading(std::span<const std::uint64_t> hashes, std::size_t earl
     return earlier;
 }
 
+// A decryption as the readings are first told apart: its hash, and a
+// rough look at it. An alphabet of ASCII is decrypted byte by byte as it
+// is looked at, not written out: its shifts are many.
+class Look {
+public:
+    Look(const Cipher& cipher, const Places& at, int shift, std::string_view text, bool moves, std::string& d)
+        : text_(moves && at.ascii ? text : decryption(cipher, at, shift, text, moves, d))
+    {
+        if (moves && at.ascii) {
+            turn_.emplace(cipher, at, shift);
+        }
+    }
+    [[nodiscard]] std::uint64_t hash() const { return turn_ ? text_hash(text_, *turn_) : text_hash(text_); }
+    [[nodiscard]] double rough() const { return turn_ ? rough_score(text_, *turn_) : rough_score(text_); }
+
+private:
+    std::string_view text_; // decrypted, unless turn_ is to decrypt it
+    std::optional<AsciiShift> turn_;
+};
+
+// ln of x, kept for the next x, which is most often the same: the priors
+// of an alphabet's shifts.
+class LastLog {
+public:
+    double operator()(double x)
+    {
+        if (x != x_) {
+            x_ = x;
+            log_ = std::log(x);
+        }
+        return log_;
+    }
+
+private:
+    double x_ = -1;
+    double log_ = 0;
+};
+
 // Whether a reading of alphabet c is given a first, rough look. The first
 // alphabet's readings are all weighed, and look alike to a rough look when
 // they are the letters': one look is enough. A script's are all weighed
@@ -226,20 +296,21 @@ Decrypted decrypt_all(std::string_view text, std::span<const Cipher> ciphers)
         if (!moves && c != 0) {
             continue;
         }
+        LastLog log_prior;
         for (int shift = 0; shift < cipher.size(); ++shift) {
-            const std::string_view decrypted = decryption(cipher, at, shift, text, moves, d);
-            const std::uint64_t h = text_hash(decrypted);
+            const Look look(cipher, at, shift, text, moves, d);
+            const std::uint64_t h = look.hash();
             const std::size_t r = out.readings.size();
             // A script's shifts that move nothing are one reading, its first.
             const std::size_t same = moves || shift == 0
                                          ? same_reading(hashes, earlier, h, out.readings, ciphers, cipher)
                                          : r - static_cast<std::size_t>(shift);
             const bool first = same == earlier;
-            out.readings.push_back(
-                {c, shift, language_prior * cipher.share * cipher.prior(shift), false, 0, first ? r : same});
+            const double prior = language_prior * cipher.share * cipher.prior(shift);
+            out.readings.push_back({c, shift, prior, false, 0, first ? r : same});
             hashes.push_back(h);
             out.rough.push_back(looked_at(cipher, c, shift, first)
-                                    ? rough_score(decrypted) + std::log(out.readings.back().prior)
+                                    ? look.rough() + log_prior(prior)
                                     : -std::numeric_limits<double>::infinity());
         }
         earlier = out.readings.size();
@@ -274,6 +345,8 @@ Scores score_readings(std::string_view text, std::span<const Cipher> ciphers, De
     const Borrowing borrowed = borrowing();
     Symbols symbols;
     read_symbols(text, symbols);
+    const Symbols as_read = symbols; // a shift of the letters a-z and A-Z moves only its letters
+    const bool letters_first = !ciphers.empty() && ciphers.front().is_letters();
     const Noise noise(text);
     const double scale = Noise::in_words(symbols); // random letters in words, as the text stands
     const double as_it_is = noise.of(text, symbols);
@@ -302,7 +375,9 @@ Scores score_readings(std::string_view text, std::span<const Cipher> ciphers, De
             std::any_of(weighed.languages.begin(), weighed.languages.end(),
                         [&cipher](const Language* l) { return l->script == nullptr && cipher.read_in(*l); });
         const bool ascii = turns_ascii(cipher);
-        if (letters || ascii) {
+        if (reading.cipher == 0 && letters_first) {
+            shift_symbols(as_read, reading.shift, symbols);
+        } else if (letters || ascii) {
             read_symbols(decrypted, symbols);
         }
         Each<double> score{};

@@ -130,12 +130,12 @@ std::size_t read_leet(std::string_view text, std::size_t i, Symbols& out)
         const bool letter_next = letter_at(text, j + 1);
         out.plain.between_words(b, letter_next);
         if (letters) {
+            out.leet_at.push_back(out.leet.s.size());
             out.leet.other_letter(static_cast<std::uint8_t>(stands_for(b) - 'a' + 1));
         } else {
             out.leet.between_words(b, letter_next);
         }
     }
-    out.leet_count += letters ? end - i : 0;
     return end - i;
 }
 
@@ -169,11 +169,6 @@ bool inside_numbers(unsigned char b)
 }
 
 } // namespace
-
-bool is_space(unsigned char b)
-{
-    return b == ' ' || b == '\t' || b == '\n' || b == '\r';
-}
 
 bool spaces_on(std::string_view text, std::size_t i)
 {
@@ -223,31 +218,11 @@ double between_cost(unsigned char b, unsigned char prev, bool attached, bool num
            (after_space || before_space ? detached : 0);
 }
 
-unsigned char awaited_after(unsigned char b, unsigned char awaited)
-{
-    switch (b) {
-    case '(':
-        return ')';
-    case '[':
-        return ']';
-    case '{':
-        return '}';
-    default:
-        return b == awaited ? 0 : awaited;
-    }
-}
-
-bool joins(unsigned char b)
-{
-    return std::string_view(" \t\n\r-'._/:@,&(){}[]0123456789").find(static_cast<char>(b)) !=
-           std::string_view::npos;
-}
-
 void read_symbols(std::string_view text, Symbols& out)
 {
     out.plain.start();
     out.leet.start();
-    out.leet_count = 0;
+    out.leet_at.clear();
     out.accents.clear();
     out.letters = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -274,6 +249,21 @@ void read_symbols(std::string_view text, Symbols& out)
     out.leet.finish();
 }
 
+void shift_symbols(const Symbols& as_read, int shift, Symbols& out)
+{
+    out = as_read;
+    const auto back = static_cast<unsigned>(26 - shift % 26);
+    const auto turn = [back](std::uint8_t symbol) {
+        const unsigned to = symbol + back; // a letter is 1 to 26
+        return symbol == 0 || symbol > 26 ? symbol : static_cast<std::uint8_t>(to > 26 ? to - 26 : to);
+    };
+    std::transform(out.plain.s.begin(), out.plain.s.end(), out.plain.s.begin(), turn);
+    std::transform(out.leet.s.begin(), out.leet.s.end(), out.leet.s.begin(), turn);
+    for (const std::size_t at : out.leet_at) { // digits are no letters, and stay
+        out.leet.s[at] = as_read.leet.s[at];
+    }
+}
+
 void read_script(std::string_view text, const model::Script& script, ScriptText& out)
 {
     out.stream.start();
@@ -292,37 +282,6 @@ void read_script(std::string_view text, const model::Script& script, ScriptText&
         }
     }
     out.stream.finish();
-}
-
-double rough_score(std::string_view text)
-{
-    constexpr double letter = -2.4849066497880004; // ln(1 / 12): a letter as a word's, roughly
-    Cases cases;
-    double score = 0;
-    unsigned char prev = 0; // the byte before, between words; 0 after a letter
-    bool attached = false;  // prev came right after a letter
-    bool number = false;    // prev came right after a digit
-    bool after_letter = false;
-    unsigned char awaited = 0; // the bracket that closes the last one opened
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        const bool a_letter = letter_index(b) < 26;
-        if (spaces_on(text, i)) {
-            continue;
-        }
-        if (a_letter) {
-            cases.add(b < 'a', !after_letter);
-            score += letter + (attached && !joins(prev) ? inside_word : 0);
-        } else {
-            score += between_cost(b, prev, attached, number, awaited);
-            awaited = awaited_after(b, awaited);
-        }
-        number = !a_letter && is_digit(prev);
-        attached = !a_letter && prev == 0;
-        prev = a_letter ? 0 : b;
-        after_letter = a_letter;
-    }
-    return score + cases.cost();
 }
 
 } // namespace caesar::detail

@@ -20,7 +20,10 @@ namespace caesar::detail {
 using fast::log_sum;
 
 // Space, tab and the ends of lines.
-bool is_space(unsigned char b);
+constexpr bool is_space(unsigned char b)
+{
+    return b == ' ' || b == '\t' || b == '\n' || b == '\r';
+}
 
 constexpr bool is_digit(unsigned char b)
 {
@@ -51,11 +54,33 @@ double between_cost(unsigned char b, unsigned char prev, bool attached, bool num
 
 // The bracket that closes b, if b opens one, else 0; and the one awaited
 // after b, if awaited was before.
-unsigned char awaited_after(unsigned char b, unsigned char awaited);
+constexpr unsigned char awaited_after(unsigned char b, unsigned char awaited)
+{
+    switch (b) {
+    case '(':
+        return ')';
+    case '[':
+        return ']';
+    case '{':
+        return '}';
+    default:
+        return b == awaited ? 0 : awaited;
+    }
+}
 
 // The bytes that join words as often as they part them: don't, e-mail,
 // www.example.org, snake_case, a/b, 3D, word(s), flag{words}.
-bool joins(unsigned char b);
+constexpr bool joins(unsigned char b)
+{
+    constexpr std::array<bool, 256> joining = [] {
+        std::array<bool, 256> out{};
+        for (const char c : std::string_view(" \t\n\r-'._/:@,&(){}[]0123456789")) {
+            out[static_cast<unsigned char>(c)] = true;
+        }
+        return out;
+    }();
+    return joining[b];
+}
 
 constexpr double inside_word = -4.6; // ln 0.01: any other byte alone between two letters
 
@@ -179,7 +204,8 @@ struct Stream {
 struct Symbols {
     Stream plain;
     Stream leet;
-    std::size_t leet_count = 0; // none: no second reading
+    std::vector<std::size_t>
+        leet_at; // where in leet.s its letters written as digits are; none: no second reading
     std::vector<std::size_t> accents;
     std::size_t letters = 0; // ASCII
 };
@@ -198,13 +224,58 @@ struct ScriptText {
 // and this keeps the sums in range whatever is given.
 void read_symbols(std::string_view text, Symbols& out);
 
+// The symbols of a text decrypted with a shift of the letters a-z and A-Z,
+// from those of the text as it is: only its letters change, so where its
+// words are, its cases and the bytes between them stay as they were read.
+void shift_symbols(const Symbols& as_read, int shift, Symbols& out);
+
 // Reads text into out as the language of script reads it.
 void read_script(std::string_view text, const model::Script& script, ScriptText& out);
 
 // A first, rough look at a decryption: ln of the chance of its bytes one
 // by one, a letter as any letter, and of its letters' cases. Shifts that
 // make symbols of letters, or of small letters capitals here and there,
-// fall far below those that make letters of symbols.
-double rough_score(std::string_view text);
+// fall far below those that make letters of symbols. The decryption is
+// text with each byte b read as decrypted(b): a shift of ASCII is looked
+// at without being written out.
+template <typename Decrypted> double rough_score(std::string_view text, Decrypted decrypted)
+{
+    constexpr double letter = -2.4849066497880004; // ln(1 / 12): a letter as a word's, roughly
+    Cases cases;
+    double score = 0;
+    unsigned char prev = 0; // the byte before, between words; 0 after a letter
+    bool attached = false;  // prev came right after a letter
+    bool number = false;    // prev came right after a digit
+    bool after_letter = false;
+    unsigned char awaited = 0; // the bracket that closes the last one opened
+    bool after_space = false;  // white space weighs as its first byte
+    for (const char x : text) {
+        const unsigned char b = decrypted(static_cast<unsigned char>(x));
+        const bool space = is_space(b);
+        const bool more_space = space && after_space;
+        after_space = space;
+        if (more_space) {
+            continue;
+        }
+        const bool a_letter = letter_index(b) < 26;
+        if (a_letter) {
+            cases.add(b < 'a', !after_letter);
+            score += letter + (attached && !joins(prev) ? inside_word : 0);
+        } else {
+            score += between_cost(b, prev, attached, number, awaited);
+            awaited = awaited_after(b, awaited);
+        }
+        number = !a_letter && is_digit(prev);
+        attached = !a_letter && prev == 0;
+        prev = a_letter ? 0 : b;
+        after_letter = a_letter;
+    }
+    return score + cases.cost();
+}
+
+inline double rough_score(std::string_view text)
+{
+    return rough_score(text, [](unsigned char b) { return b; });
+}
 
 } // namespace caesar::detail

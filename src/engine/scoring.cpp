@@ -434,11 +434,11 @@ Each<double> scores_of(const Symbols& symbols, const Borrowing& borrowed)
         std::transform(score.begin(), score.end(), score.begin(),
                        [](double x) { return x + std::log(wordless); });
     }
-    if (symbols.leet_count == 0) {
+    if (symbols.leet_at.empty()) {
         return score;
     }
     const Each<double> leet = language_scores(symbols.leet.s, symbols.leet.between, borrowed);
-    const double written = static_cast<double>(symbols.leet_count) * std::log(leet_letter);
+    const double written = static_cast<double>(symbols.leet_at.size()) * std::log(leet_letter);
     for (std::size_t l = 0; l < model::slots; ++l) {
         score[l] = log_sum(std::log(1 - leet_share) + score[l], std::log(leet_share) + written + leet[l]);
     }

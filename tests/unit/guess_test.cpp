@@ -1,6 +1,7 @@
 #include "cha.hpp"
 #include "fast_math.hpp"
 #include "guess.hpp"
+#include "reading.hpp"
 
 #include <gtest/gtest.h>
 
@@ -358,6 +359,40 @@ TEST(Rank, ScoresTheSameBytesInEveryReading)
     }
     EXPECT_EQ(alone.cipher, 1U);
     EXPECT_EQ(alone.shifts.front().shift, 47);
+}
+
+// A shift of the letters is read from the text as it stands, its letters
+// turned: it must read as its decryption would, digits written for letters
+// (which stay), letters outside ASCII, cases and marks alike.
+TEST(Reading, ShiftedSymbolsAreTheDecryptions)
+{
+    for (const std::string_view text : {"Hello, World!", "fl4g{w3lc0m3_t0_th3_g4m3} and 1337 w0rds",
+                                        "caf\xC3\xA9 na\xC3\xAFve", "  ZZ top (a-z) 8-)", "7", ""}) {
+        caesar::detail::Symbols as_read;
+        caesar::detail::read_symbols(text, as_read);
+        for (int shift = 0; shift < 26; ++shift) {
+            std::string decrypted;
+            caesar::decrypt(every[0], shift, text, decrypted);
+            caesar::detail::Symbols expected;
+            caesar::detail::read_symbols(decrypted, expected);
+            caesar::detail::Symbols shifted;
+            caesar::detail::shift_symbols(as_read, shift, shifted);
+            EXPECT_EQ(shifted.plain.s, expected.plain.s) << text << " " << shift;
+            EXPECT_EQ(shifted.leet.s, expected.leet.s) << text << " " << shift;
+            EXPECT_EQ(shifted.leet_at, expected.leet_at) << text << " " << shift;
+            EXPECT_EQ(shifted.plain.between, expected.plain.between) << text << " " << shift;
+            EXPECT_EQ(shifted.leet.between, expected.leet.between) << text << " " << shift;
+            EXPECT_EQ(caesar::detail::rough_score(
+                          text,
+                          [&](unsigned char b) {
+                              std::string one;
+                              caesar::decrypt(every[0], shift, std::string(1, static_cast<char>(b)), one);
+                              return static_cast<unsigned char>(one[0]);
+                          }),
+                      caesar::detail::rough_score(decrypted))
+                << text << " " << shift;
+        }
+    }
 }
 
 // How far words are spaced apart is no evidence: a run of spaces, tabs
