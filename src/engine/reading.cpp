@@ -28,6 +28,10 @@ constexpr std::array<double, 13> between_chances = {
     0.045 / 128 // a byte beyond ASCII
 };
 
+// That a text is a flag, name{words}: its braces are then its form's, not
+// rare marks.
+constexpr double flag_form = 0.05;
+
 constexpr std::array<std::uint8_t, 256> between_kind = [] {
     std::array<std::uint8_t, 256> kind{};
     for (std::size_t b = 0; b < 256; ++b) {
@@ -168,6 +172,37 @@ bool inside_numbers(unsigned char b)
     return std::string_view(":.-/,").find(static_cast<char>(b)) != std::string_view::npos;
 }
 
+// Where the braces of a flag are: name{...}, a run of letters, digits or _
+// from the text's start, then a brace, and its pair at the end, none
+// between; or npos for both.
+struct FlagBraces {
+    std::size_t open = std::string_view::npos;
+    std::size_t close = std::string_view::npos;
+};
+
+FlagBraces flag_braces(std::string_view text)
+{
+    const std::size_t open = text.find('{');
+    const auto in_name = [](char c) {
+        return letter_index(static_cast<unsigned char>(c)) < 26 || is_digit(static_cast<unsigned char>(c)) ||
+               c == '_';
+    };
+    if (open == 0 || open == std::string_view::npos ||
+        !std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(open), in_name)) {
+        return {};
+    }
+    std::size_t end = text.size();
+    while (end > open && is_space(static_cast<unsigned char>(text[end - 1]))) {
+        --end;
+    }
+    const std::size_t close = end - 1;
+    if (close == open || text[close] != '}' ||
+        text.substr(open + 1, close - open - 1).find_first_of("{}") != std::string_view::npos) {
+        return {};
+    }
+    return {open, close};
+}
+
 } // namespace
 
 bool spaces_on(std::string_view text, std::size_t i)
@@ -225,6 +260,9 @@ void read_symbols(std::string_view text, Symbols& out)
     out.leet_at.clear();
     out.accents.clear();
     out.letters = 0;
+    const FlagBraces flag = flag_braces(text);
+    std::array<double, 2> braces{}; // what they cost as marks, as it is and with digits for letters
+    bool flag_read = false;         // to its end
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto b = static_cast<unsigned char>(text[i]);
         if (letter_index(b) < 26) {
@@ -241,9 +279,22 @@ void read_symbols(std::string_view text, Symbols& out)
         } else if (const std::size_t n = read_leet(text, i, out); n != 0) {
             i += n - 1;
         } else if (!spaces_on(text, i)) {
+            const double plain = out.plain.between;
+            const double leet = out.leet.between;
             out.plain.between_words(b, letter_at(text, i + 1));
             out.leet.between_words(b, letter_at(text, i + 1));
+            if (i == flag.open || i == flag.close) {
+                braces.front() += out.plain.between - plain;
+                braces.back() += out.leet.between - leet;
+                flag_read = i == flag.close;
+            }
         }
+    }
+    if (flag_read) {
+        out.plain.between = log_sum(std::log(1 - flag_form) + out.plain.between,
+                                    std::log(flag_form) + out.plain.between - braces.front());
+        out.leet.between = log_sum(std::log(1 - flag_form) + out.leet.between,
+                                   std::log(flag_form) + out.leet.between - braces.back());
     }
     out.plain.finish();
     out.leet.finish();

@@ -23,7 +23,8 @@ using model::Language;
 // ASCII, which no letter shift moves, tell languages apart by how often
 // they come and which they are. What lies between words (spaces,
 // punctuation, digits, symbols) has its own chances, the same in every
-// language: a space is common, a brace rare. A text has a word at least:
+// language: a space is common, a brace rare, but in a flag, name{words},
+// whose form has two. A text has a word at least:
 // one of digits and marks alone (766, :::) is rare. Now and then a text
 // writes letters as digits (1337, flags: w3lc0m3). The alternative is that
 // the text is no language at all: random letters in words, random

@@ -245,6 +245,11 @@ TEST(Rank, FindsTheAlphabetAndTheShift)
         EXPECT_EQ(r.cipher, 0U) << word;
         EXPECT_EQ(r.shifts.front().shift, 4) << word;
     }
+    // A flag's braces are its form's, not rare marks that a shift of ! to ~
+    // had better make letters of (flagwaspartofthey).
+    const caesar::Ranking flag = rank(encrypt("flag{aspartofthe}", 4), every);
+    EXPECT_EQ(flag.cipher, 0U);
+    EXPECT_EQ(flag.shifts.front().shift, 4);
     // Restricted to the letters, a ROT47 text is no letter shift.
     const std::string rot47 = encrypt_in(1, rows[0].plain, 47);
     EXPECT_TRUE(rank(rot47, every.first(1)).unread());
