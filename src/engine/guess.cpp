@@ -484,10 +484,8 @@ std::span<const Cipher> every_cipher()
 {
     static const std::vector<Cipher> ciphers = [] {
         const auto run = [](char32_t first, char32_t last) {
-            Alphabet out;
-            for (char32_t c = first; c <= last; ++c) {
-                out.push_back(c);
-            }
+            Alphabet out(last - first + 1);
+            std::iota(out.begin(), out.end(), first);
             return out;
         };
         std::vector<Cipher> out;
@@ -547,17 +545,15 @@ Moved::Moved(std::span<const Cipher> ciphers, bool letters_only)
             for (const char32_t c : set) {
                 if (c < 0x80) {
                     ascii_[c] = true;
+                } else if (c < two_byte_.size()) {
+                    two_byte_.set(c);
                 } else {
-                    any_wide_ = true;
-                    if (c < two_byte_.size()) {
-                        two_byte_[c] = true;
-                    } else {
-                        wide_.push_back(c);
-                    }
+                    wide_.push_back(c);
                 }
             }
         }
     }
+    any_wide_ = two_byte_.any() || !wide_.empty();
     std::sort(wide_.begin(), wide_.end());
 }
 
