@@ -329,17 +329,17 @@ struct Scores {
 // Whether reading r is weighed: one of each decryption, not dropped by the
 // rough look; and none of a script's alphabet that moves nothing, whose
 // text has none of its letters, which its language cannot have written.
-bool weighs(const Decrypted& all, std::size_t r, const Cipher& cipher, double best_rough)
+bool weighs(const Decrypted& all, std::size_t r, const Cipher& cipher, double least_rough)
 {
     const Reading& reading = all.readings[r];
     if (cipher.script != 0) {
         return reading.same_as == r && all.moves[reading.cipher];
     }
-    return reading.same_as == r && (reading.cipher == 0 || all.rough[r] >= best_rough - rough_margin);
+    return reading.same_as == r && (reading.cipher == 0 || all.rough[r] >= least_rough);
 }
 
 Scores score_readings(std::string_view text, std::span<const Cipher> ciphers, Decrypted& all,
-                      const Weighed& weighed)
+                      const Weighed& weighed, double margin)
 {
     Scores out;
     const Borrowing borrowed = borrowing();
@@ -353,6 +353,7 @@ Scores score_readings(std::string_view text, std::span<const Cipher> ciphers, De
     // As they stand, unless a shift moves them.
     const double english_as_it_is = english_of(symbols, borrowed);
     const double best_rough = all.rough.empty() ? 0 : *std::max_element(all.rough.begin(), all.rough.end());
+    const double least_rough = best_rough - margin;
     constexpr double never = -std::numeric_limits<double>::infinity();
     // Noise may be under a shift too: how likely the text is so, summed
     // over the readings weighed, by their priors.
@@ -362,7 +363,8 @@ Scores score_readings(std::string_view text, std::span<const Cipher> ciphers, De
     for (std::size_t r = 0; r < all.readings.size(); ++r) {
         Reading& reading = all.readings[r];
         const Cipher& cipher = ciphers[reading.cipher];
-        if (!weighs(all, r, cipher, best_rough)) {
+        reading.weighed = false;
+        if (!weighs(all, r, cipher, least_rough)) {
             continue;
         }
         reading.weighed = true;
@@ -624,12 +626,19 @@ Ranking rank(std::string_view sample, std::span<const Cipher> ciphers, Languages
     const std::string_view text =
         sample.substr(0, std::min(moved.prefix(sample, sample_letters), scored_bytes));
     Decrypted all = decrypt_all(text, ciphers);
-    Scores scored = score_readings(text, ciphers, all, weighed);
+    Scores scored = score_readings(text, ciphers, all, weighed, rough_margin);
     if (out.moved == 0) { // every reading is the text as it is: nothing to tell them, or it, apart
         std::fill(scored.of.begin(), scored.of.end(), 0.0);
         scored.none = 0;
     }
-    const std::vector<Candidate> candidates = weigh(all.readings, ciphers, scored, weighed, out.none);
+    std::vector<Candidate> candidates = weigh(all.readings, ciphers, scored, weighed, out.none);
+    if (out.moved != 0 && std::all_of(candidates.begin(), candidates.end(),
+                                      [&out](const Candidate& c) { return c.chance < out.none; })) {
+        // No reading weighed is likelier than none: before saying so, weigh
+        // those that looked hopeless too, as a rough look can be wrong.
+        scored = score_readings(text, ciphers, all, weighed, std::numeric_limits<double>::infinity());
+        candidates = weigh(all.readings, ciphers, scored, weighed, out.none);
+    }
     pick_alphabet(all.readings, candidates, out);
     return out;
 }

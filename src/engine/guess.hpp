@@ -158,7 +158,8 @@ struct Ranking {
 
 // Ranks the readings of sample under the alphabets ciphers. Every shift of
 // the first alphabet is weighed; of the others, those that a first, rough
-// look finds hopeless are not, and have no chance. --guess and its
+// look finds hopeless are not, and have no chance, unless no reading
+// weighed is likelier than none: then every one is. --guess and its
 // ranking weigh the same, so they agree.
 Ranking rank(std::string_view sample, std::span<const Cipher> ciphers, Languages languages = model::all);
 

@@ -230,6 +230,9 @@ TEST(Rank, FindsTheAlphabetAndTheShift)
         {"The meeting starts at 12:30 on 2024-01-15, room 3.14, and ends at 14:45.", 0, 5},
         // A bracket that closes one is half a pair: kept, not made a letter.
         {"flag{creativecommonslegalcodecc}", 0, 4},
+        // Capitals and digits look worse at first than the small letters of
+        // the shift 32 further on; nothing reads then, so all are weighed.
+        {"COST OF ALL NECESSARY SERVICING, REPAIR OR CORRECTION. 16. Limit", 1, 60},
     };
     for (const Row& row : rows) {
         const caesar::Ranking r = rank(encrypt_in(row.cipher, row.plain, row.shift), every);
