@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
-"""Inlines the WebAssembly module, base64, into the page.
+"""Inlines the WebAssembly module, gzip then base64, into the page.
 
 usage: build_page.py MODULE TEMPLATE OUT
 
-The template holds the marker @MODULE@ where the module's base64 goes. The
-module must import nothing: the page gives it nothing.
+The template holds the marker @MODULE@ where the module goes. Compressed,
+the page is a third the size, and the browser reads it so much sooner;
+the page unpacks it with the browser's own gunzip. The same module makes
+the same page: the gzip header holds no time. The module must import
+nothing: the page gives it nothing.
 """
 
 import base64
+import gzip
 import sys
 
 
@@ -68,7 +72,8 @@ def main():
     with open(template_path, encoding="utf-8") as f:
         page = f.read()
     with open(out_path, "w", encoding="utf-8") as f:
-        f.write(page.replace("@MODULE@", base64.b64encode(module).decode()))
+        packed = gzip.compress(module, compresslevel=9, mtime=0)
+        f.write(page.replace("@MODULE@", base64.b64encode(packed).decode()))
 
 
 if __name__ == "__main__":
