@@ -204,8 +204,8 @@ struct Stream {
 struct Symbols {
     Stream plain;
     Stream leet;
-    std::vector<std::size_t>
-        leet_at; // where in leet.s its letters written as digits are; none: no second reading
+    // Where in leet.s its letters written as digits are; none: no second reading.
+    std::vector<std::size_t> leet_at;
     std::vector<std::size_t> accents;
     std::size_t letters = 0; // ASCII
 };
