@@ -420,6 +420,15 @@ def main():
         shot = os.path.join(args.out, "caesar-page.png")
         driver.save_screenshot(shot)
         check(f"a screenshot in {shot}", os.path.exists(shot))
+
+        # A browser older than Uint8Array.fromBase64 unpacks the module too.
+        driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                               {"source": "delete Uint8Array.fromBase64;"})
+        driver.get(url)
+        WebDriverWait(driver, 30).until(lambda d: d.execute_script("return document.body.dataset.ready") == "yes")
+        check("the page starts without Uint8Array.fromBase64",
+              driver.execute_script("return Uint8Array.fromBase64 === undefined") and
+              value(driver, "result") == "The stores are closed today.", value(driver, "result"))
     finally:
         driver.quit()
     print(f"{passed} passed, {failed} failed")
