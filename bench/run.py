@@ -13,8 +13,9 @@ and measures, each side by side with its reference in the same run:
   6 whole texts: English-like lines from a file against tr
   7 the same through a pipeline against cat, which only moves the bytes
   8 peak resident memory of the whole-text form
-  9 --guess: accuracy on held-out English (bench/guess-set.txt) beside the
-    classic chi-squared test of letter counts; time on the big text against
+  9 --guess: accuracy on held-out English (bench/guess-set.txt), by what it
+    writes and by --rank's top line, beside the classic chi-squared test of
+    letter counts; time on the big text against
     caesar -d with the shift given; peak memory; instructions on one word
 Times are medians of ratios of interleaved runs, as the machine is shared.
 --quick uses small sizes and few runs, only to keep this script working.
@@ -283,13 +284,15 @@ def unread(cipher):
 
 
 def guess_evaluation(quick):
-    """Runs caesar --guess --rank on every case of bench/guess-set.txt.
-    Returns, per class, (cases, share right, share right by chi-squared):
-    for the classes of no language, "right" is a top chance under 50% and
-    --guess leaving the text as it is, with status 3; for the others, the
-    right shift of the right alphabet on the top line. And, over the cases
-    in a language, the top chance shown and whether it was right, and the
-    chance shown for the true shift."""
+    """Runs caesar --guess and caesar --guess --rank on every case of
+    bench/guess-set.txt. Returns, per class, (cases, share right, share
+    right by chi-squared, share with the right reading on --rank's top
+    line): for the classes of no language, "right" is a top chance under
+    50% and --guess leaving the text as it is, with status 3; for the
+    others, --guess writing the plain text, which it does not when it finds
+    the right reading less likely than none. And, over the cases in a
+    language, the top chance shown and whether the top line was right, and
+    the chance shown for the true shift."""
     with open(os.path.join(ROOT, "bench", "guess-set.txt"), encoding="utf-8") as f:
         rows = [line.rstrip("\n").split("\t", 2) for line in f]
     if quick:
@@ -304,9 +307,9 @@ def guess_evaluation(quick):
         if len(ranking) != size or sorted(s for s, _, _, _ in ranking) != list(range(size)):
             sys.exit(f"bench: --rank did not list the {size} shifts for {cipher!r}")
         top, top_chance, _, top_alphabet = ranking[0]
-        n, right, baseline = classes.get(cls, (0, 0, 0))
+        n, right, baseline, top_right = classes.get(cls, (0, 0, 0, 0))
         if cls in NOISE:
-            classes[cls] = (n + 1, right + (top_chance < 0.5 and unread(cipher)), baseline)
+            classes[cls] = (n + 1, right + (top_chance < 0.5 and unread(cipher)), baseline, top_right)
             continue
         # A shift of ! to ~ that moves only letters, and them as a letter
         # shift does, is that letter shift: the same text comes out.
@@ -315,9 +318,11 @@ def guess_evaluation(quick):
         # The chance shown for the true reading (none, if another alphabet's
         # shifts are listed).
         true = top_chance if ok else sum(c for s, c, _, a in ranking if s == int(shift) and a == alphabet)
-        classes[cls] = (n + 1, right + ok, baseline + (not graph and chi_squared_shift(cipher) == int(shift)))
+        classes[cls] = (n + 1, right + recovers(cipher, plain),
+                        baseline + (not graph and chi_squared_shift(cipher) == int(shift)), top_right + ok)
         shown.append((cls, top_chance, ok, true))
-    return {cls: (n, right / n, baseline / n) for cls, (n, right, baseline) in classes.items()}, shown
+    return {cls: (n, right / n, baseline / n, top_right / n)
+            for cls, (n, right, baseline, top_right) in classes.items()}, shown
 
 
 def language_frequencies(code):
@@ -366,11 +371,12 @@ def turn_script(text, shift, letters):
 
 
 def language_evaluation(quick):
-    """caesar --guess --rank on bench/language-set.txt. Returns, per
-    language and class, (cases, share right, share right by chi-squared
-    with the language's letter frequencies, share with the language named
-    right on the top line), and the calibration's (top chance, right, the
-    chance of the true shift) per case."""
+    """caesar --guess and caesar --guess --rank on bench/language-set.txt.
+    Returns, per language and class, (cases, share right: --guess writes
+    the plain text, share right by chi-squared with the language's letter
+    frequencies, share with the language named right on the top line,
+    share with the right reading there), and the calibration's (top
+    chance, top line right, the chance of the true shift) per case."""
     with open(os.path.join(ROOT, "bench", "language-set.txt"), encoding="utf-8") as f:
         rows = [line.rstrip("\n").split("\t", 3) for line in f]
     if quick:
@@ -388,13 +394,15 @@ def language_evaluation(quick):
             cipher = rot_graph(plain, int(shift)) if graph else rot(plain, int(shift))
         ranking = guess(cipher)
         top, top_chance, named, top_alphabet = ranking[0]
-        ok = (top, top_alphabet) == (int(shift), alphabet) or (script and recovers(cipher, plain))
-        n, right, baseline, language = table.get((code, cls), (0, 0, 0, 0))
+        written = recovers(cipher, plain)
+        ok = (top, top_alphabet) == (int(shift), alphabet) or (script and written)
+        n, right, baseline, language, top_right = table.get((code, cls), (0, 0, 0, 0, 0))
         chi = not graph and not script and chi_squared_shift_in(cipher, frequencies[code]) == int(shift)
-        table[(code, cls)] = (n + 1, right + ok, baseline + chi, language + (named == code))
+        table[(code, cls)] = (n + 1, right + written, baseline + chi, language + (named == code),
+                              top_right + ok)
         true = top_chance if ok else sum(c for s, c, _, a in ranking if s == int(shift) and a == alphabet)
         shown.append((top_chance, ok, true, script))
-    return {key: (n, a / n, b / n, c / n) for key, (n, a, b, c) in table.items()}, shown
+    return {key: (n, a / n, b / n, c / n, d / n) for key, (n, a, b, c, d) in table.items()}, shown
 
 
 def shell_time(script):
@@ -636,10 +644,12 @@ def main():
              "hex": "hex of 16 bytes: not claimed, unchanged, status 3",
              "uuid": "random UUIDs: not claimed, unchanged, status 3",
              "rot47random": "ROT47 of random letters: not claimed, unchanged, status 3"}
-    guess_table = ["| class | cases | `caesar --guess` | chi-squared | target | |", "|---|---|---|---|---|---|"] + [
-        f"| {names[cls]} | {n} | {ours * 100:.1f}% | {'' if cls in NOISE else f'{theirs * 100:.1f}%'} "
+    guess_table = ["| class | cases | `caesar --guess` | `--rank`'s top line | chi-squared | target | |",
+                   "|---|---|---|---|---|---|---|"] + [
+        f"| {names[cls]} | {n} | {ours * 100:.1f}% | {'' if cls in NOISE else f'{top * 100:.1f}%'} "
+        f"| {'' if cls in NOISE else f'{theirs * 100:.1f}%'} "
         f"| >= {targets[cls] * 100:g}% | {verdict(ours >= targets[cls])} |"
-        for cls, (n, ours, theirs) in accuracy.items()]
+        for cls, (n, ours, theirs, top) in accuracy.items()]
     bins = [("[0, 50)", 0, 0.5, None), ("[50, 90)", 0.5, 0.9, None), ("[90, 99)", 0.9, 0.99, 0.9),
             ("[99, 100]", 0.99, 1.01, 0.99)]
     calibration = ["| top chance shown | cases | right | share right | target | |", "|---|---|---|---|---|---|"]
@@ -662,9 +672,9 @@ def main():
     calibration.append(f"| mean log-loss of the true shift, every English class | {len(shown)} | | "
                        f"{every_loss:.4f} | | |")
     language_targets = {"word": 0.97, "20": 0.998, "50": 1.0, "rot47": 0.99, "50-ru32": 1.0, "30-caps": 1.0}
-    language_table = ["| language | class | cases | `caesar --guess` | chi-squared | target | | language named "
-                      "| target | |", "|---|---|---|---|---|---|---|---|---|---|"]
-    for (code, cls), (n, ours, theirs, named) in by_language.items():
+    language_table = ["| language | class | cases | `caesar --guess` | `--rank`'s top line | chi-squared | target "
+                      "| | language named | target | |", "|---|---|---|---|---|---|---|---|---|---|---|"]
+    for (code, cls), (n, ours, theirs, named, top) in by_language.items():
         script = code in SCRIPT_ALPHABETS
         size = {"word": "single words, 5-12 letters" if script else "single words, 4-12 letters",
                 "20": "20 letters", "50": "50 letters", "rot47": "ROT47 of 50 letters",
@@ -673,7 +683,8 @@ def main():
         name_target = ({"20": 0.97, "50": 0.995} if script else {"20": 0.95, "50": 0.99}).get(cls)
         chi = "" if script else f"{theirs * 100:.1f}%"
         language_table.append(
-            f"| {code} | {size} | {n} | {ours * 100:.1f}% | {chi} | >= {language_targets[cls] * 100:g}% "
+            f"| {code} | {size} | {n} | {ours * 100:.1f}% | {top * 100:.1f}% | {chi} "
+            f"| >= {language_targets[cls] * 100:g}% "
             f"| {verdict(ours >= language_targets[cls])} | {named * 100:.1f}% | "
             + (f">= {name_target * 100:g}% | {verdict(named >= name_target)} |" if name_target else "| |"))
     language_calibration = ["| top chance shown, all languages | cases | right | share right | target | |",

@@ -384,15 +384,15 @@ CASES = [
     Case("guess keeps a text with no letters", b"1234 !?\n\x00\xff", b"1234 !?\n\x00\xff", args=("-g",)),
     Case("guess an empty text", b"", b"", args=("-g",)),
     Case("rank a text with no letters", b"1\t2\r\n\x01\\\xff",
-         b"".join(b"%2d    1.92%%  en  1\\t2\\r\\n\\x01\\\\\\xff\n" % n for n in range(26)), args=("-g", "--rank") + LETTERS),
+         b"".join(b"%2d    3.81%%  en  1\\t2\\r\\n\\x01\\\\\\xff\n" % n for n in range(26)), args=("-g", "--rank") + LETTERS),
     Case("rank escapes every control byte and DEL, and shows 60 bytes", bytes(range(32)) + b"\x7f" + b"0123456789" * 9,
-         b"".join(b"%2d    1.92%%  en  " % n + PREVIEW + b"\n" for n in range(26)), args=("-g", "--rank") + LETTERS),
+         b"".join(b"%2d    3.81%%  en  " % n + PREVIEW + b"\n" for n in range(26)), args=("-g", "--rank") + LETTERS),
     # When unsure, the best guess still comes out, with a line on stderr.
     Case("a short write is followed by the rest, once", NUMBERED, rot(NUMBERED, 3), args=("3",), ways=("stopped",)),
     Case("a short write while guessing", rot(LONG_TEXT + NUMBERED, 5), LONG_TEXT + NUMBERED, args=("-g",),
          ways=("stopped",)),
     Case("guess an ambiguous word: the output, and a warning", b"DAWN\n", b"HEAR\n",
-         stderr=b"caesar: uncertain guess: shift 22 (65.34%, en) or 0 (10.95%, en), no language 16.09%; "
+         stderr=b"caesar: uncertain guess: shift 22 (77.72%, en) or 0 (13.03%, en), no language 0.19%; "
                 b"'caesar --guess --rank' shows every shift\n", args=("-g",)),
     # The command line, where a fault could slip by.
     Case("a shift of -9 is a shift, never an option", b"abc", b"rst", args=("-9",)),
@@ -419,22 +419,22 @@ CASES = [
     Case("a SET out of order is no run", b"abcd", b"cdba", args=("-a", "acbd", "1")),
     Case("a SET that is no run beside one that is", b"0aei", b"1eio", args=("-a", "aeiou", "-a", "0-9", "1")),
     # The guess, where a fault could slip by.
-    Case("guess a word between 80% and 90%: a warning", rot(b"acquit\n", 3), b"acquit\n",
-         stderr=b"caesar: uncertain guess: shift 3 (86.15%, en) or 11 (1.76%, es), no language 12.07%; "
+    Case("guess a word between 80% and 90%: a warning", rot(b"waltz\n", 3), b"waltz\n",
+         stderr=b"caesar: uncertain guess: shift 3 (85.07%, en) or 10 (14.14%, en), no language 0.65%; "
                 b"'caesar --guess --rank' shows every shift\n", args=("-g",)),
     Case("guess a German word with a letter beyond ASCII, sure of it", rot("sch\u00f6n".encode(), 5),
          "sch\u00f6n".encode(), args=("-g",)),
     Case("rank 1,050 letters with no space: English", rot(LONG_WORD, 4), b" 4  100.00%  en  " + LONG_WORD[:60] + b"\n",
          args=("-g", "--rank"), prefix=True, lines=26),
     Case("rank the digits of nothing: each shift of ten alike", b"",
-         b"".join(b"%2d    5.00%%  en  \n" % n for n in range(10)), args=("-g", "--rank", "-a", "0-9")),
-    Case("of languages alike, the first named", b"123", b" 0    0.06%  fr  123\n",
+         b"".join(b"%2d    9.90%%  en  \n" % n for n in range(10)), args=("-g", "--rank", "-a", "0-9")),
+    Case("of languages alike, the first named", b"123", b" 0    3.76%  fr  123\n",
          args=("-g", "--rank", "-l", "fr,de", "-a", "0-9"), prefix=True),
     Case("rank two letters over and over: no shift claimed", b"qz" * 40, b" 0    0.00%  ",
          args=("-g", "--rank", "-a", "qz"), prefix=True, lines=2),
     Case("rank one file: no header", b"", b" 3  100.00%  en  Hello World\n", args=("-g", "--rank", "one"),
          files={"one": rot(b"Hello World", 3)}, prefix=True, lines=26),
-    Case("rank a French text as English alone", rot(FRENCH, 7), b" 7   99.90%  en  ", args=("-g", "--rank", "-l", "en"),
+    Case("rank a French text as English alone", rot(FRENCH, 7), b" 7  100.00%  en  ", args=("-g", "--rank", "-l", "en"),
          prefix=True, lines=26),
     Case("rank the printable characters' shift 3: undone, not done again", turn(ROT47_PLAIN, 3, GRAPH),
          b" 3  100.00%  en  The stores are closed today, said the man at the door.\\n\n",
@@ -466,7 +466,7 @@ CASES = [
          b"caesar: 'a': " + NO_READING[len(b"caesar: "):], args=("-g", "a", "b"),
          files={"a": NOISE, "b": rot(b"Hello\n", 4)}),
     Case("guess several files: an unsure one named", b"", b"HEAR\nHello, World!\n",
-         stderr=b"caesar: 'a': uncertain guess: shift 22 (65.34%, en) or 0 (10.95%, en), no language 16.09%; "
+         stderr=b"caesar: 'a': uncertain guess: shift 22 (77.72%, en) or 0 (13.03%, en), no language 0.19%; "
                 b"'caesar --guess --rank' shows every shift\n",
          args=("-g", "a", "b"), files={"a": b"DAWN\n", "b": rot(b"Hello, World!\n", 3)}),
     Case("guess several files: 1 if an input failed, whatever else", b"", NOISE, 1,
@@ -477,7 +477,7 @@ CASES = [
     # what a terminal would act on escaped.
     Case("rank escapes C1 controls, reordering marks and bytes that are no UTF-8, and cuts between characters",
          "\u009b\u202e".encode() + b"\xff" + b"1" * 50 + "\u20ac\u20ac".encode(),
-         b"".join(b"%2d    1.92%%  en  \\u009b\\u202e\\xff" % n + b"1" * 50 + "\u20ac".encode() + b"\n"
+         b"".join(b"%2d    3.81%%  en  \\u009b\\u202e\\xff" % n + b"1" * 50 + "\u20ac".encode() + b"\n"
                   for n in range(26)), args=("-g", "--rank") + LETTERS),
     # At a terminal the first Ctrl+D ends the text, as for any filter.
     Case("guess at a terminal ends at one Ctrl+D", rot(b"Hello\n", 3) + b"\x04", b"Hello\n", args=("-g",),
@@ -522,8 +522,8 @@ CASES = [
     Case("guess files with different shifts", b"", b"Call me Ishmael.\nSome years ago\n", args=("-g", "a", "b"),
          files={"a": rot(b"Call me Ishmael.\n", 5), "b": rot(b"Some years ago\n", 18)}),
     Case("rank several files, each under its name", b"\t\n", b"==> a <==\n"
-         + b"".join(b"%2d    1.92%%  en  1\n" % n for n in range(26)) + b"\n==> standard input <==\n"
-         + b"".join(b"%2d    1.92%%  en  \\t\\n\n" % n for n in range(26)), 1,
+         + b"".join(b"%2d    3.81%%  en  1\n" % n for n in range(26)) + b"\n==> standard input <==\n"
+         + b"".join(b"%2d    3.81%%  en  \\t\\n\n" % n for n in range(26)), 1,
          b"caesar: cannot read 'missing': No such file or directory\n",
          args=("-g", "--rank", "a", "missing", "-") + LETTERS, files={"a": b"1"}),
     Case("rank a text longer than one read: 26 lines", rot(LONG_TEXT, 9),

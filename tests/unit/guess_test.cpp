@@ -2,6 +2,7 @@
 #include "fast_math.hpp"
 #include "guess.hpp"
 #include "reading.hpp"
+#include "scoring.hpp"
 
 #include <gtest/gtest.h>
 
@@ -178,7 +179,7 @@ TEST(RankShifts, ChancesAreOrderedAndAtMostOne)
 }
 
 // With no letters every shift gives the same text: shift 0 first, all
-// shifts alike, and half the chance left to no English, as beforehand.
+// shifts alike, and the chance of no language left to it, as beforehand.
 TEST(RankShifts, NoLettersKeepsShiftZero)
 {
     for (const std::string_view text :
@@ -188,7 +189,7 @@ TEST(RankShifts, NoLettersKeepsShiftZero)
             EXPECT_EQ(ranked[static_cast<std::size_t>(i)].shift, i);
             EXPECT_DOUBLE_EQ(ranked[static_cast<std::size_t>(i)].chance, ranked[0].chance);
         }
-        EXPECT_NEAR(total(ranked), 0.5, 1e-12);
+        EXPECT_NEAR(total(ranked), caesar::detail::language_prior, 1e-12);
     }
 }
 
