@@ -44,7 +44,7 @@ constexpr double noise_in_words = 0.8;   // of text in no language: random lette
 constexpr double noise_printable = 0.1;  // random printable characters
 constexpr double noise_few = 0.1;        // random bytes in hex or base64, or a few characters over and over
 constexpr double script_share = 0.1;     // that a text is in a script's alphabet, against the letters
-constexpr double noise_script = 0.1;     // of text with letters of a script: random letters of it, in words
+constexpr double noise_script = 0.01;    // of text with letters of a script: random letters of it, in words
 constexpr double noise_graph = 0.9;      // in the last two: a byte is printable, not space or other
 constexpr std::size_t longest_word = 24;
 
