@@ -31,7 +31,7 @@ using model::Language;
 // printable characters, random bytes in hex or base64, or a few characters
 // over and over.
 // Weights set on the evaluation sets in bench/.
-constexpr double language_prior = 0.99;   // that the text is in one of the languages, under some shift
+constexpr double language_prior = 0.99;  // that the text is in one of the languages, under some shift
 constexpr double in_words = 0.5;         // that it is written in words, not letters alone
 constexpr double listed_word = 0.8;      // that a word is taken from the list
 constexpr double random_boundary = 0.18; // a word's end among random letters, as often as in English
