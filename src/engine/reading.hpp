@@ -151,11 +151,13 @@ struct Stream {
     bool number = false;       // prev came right after a digit
     bool sentence = false;     // a sentence has ended since the last letter
     unsigned char awaited = 0; // the bracket that closes the last one opened
+    bool ends_in_word = false; // the text ends with a letter: its last word may be cut
 
     void start()
     {
         s.assign({0, 0});
         between = 0;
+        ends_in_word = false;
         cases = {};
         prev = 0;
         attached = false;
@@ -193,6 +195,7 @@ struct Stream {
     }
     void finish()
     {
+        ends_in_word = s.back() != 0;
         add_boundary(s);
         between += cases.cost();
     }

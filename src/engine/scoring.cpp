@@ -297,8 +297,12 @@ double script_score(const ScriptText& text, const model::Script& script, double 
     std::uint64_t hash = model::word_hash_start;
     std::size_t a = s[0];
     std::size_t b = s[1];
+    double cut = 0; // ln of the chance that the last word is cut short, and has no end
     for (std::size_t i = 2; i < s.size(); ++i) {
         const std::size_t c = s[i];
+        if (i + 1 == s.size() && text.stream.ends_in_word) {
+            cut = std::log(cut_word) + cost_of(script.trigram[(a * n + b) * n + c]);
+        }
         word += script.trigram[(a * n + b) * n + c];
         a = b;
         b = c;
@@ -311,14 +315,17 @@ double script_score(const ScriptText& text, const model::Script& script, double 
         if (size == 0) {
             continue;
         }
+        double listed = 0; // ln of how much likelier the word is, for being listed
         if (!ascii && size >= 2 && size <= longest_word) {
             if (const int k = model::listed_class(script.words, model::word_hash_end(hash), 1); k >= 0) {
                 const double spelt = spelt_weight - cost_of(word);
-                gain += log_sum(spelt,
-                                std::log(listed_word) - script.best_word_cost - k * model::word_class_cost) -
-                        spelt;
+                listed = log_sum(spelt,
+                                 std::log(listed_word) - script.best_word_cost - k * model::word_class_cost) -
+                         spelt;
             }
         }
+        // A word cut short is no listed word, nor ends.
+        gain += cut == 0 ? listed : log_sum(std::log(1 - cut_word) + listed, cut - spelt_weight);
         total += word;
         word = 0;
         ++words;
@@ -334,7 +341,11 @@ double script_score(const ScriptText& text, const model::Script& script, double 
 // words.
 double script_random(const ScriptText& text, const model::Script& script)
 {
-    return in_random_words(text.stream.s) +
+    // A last word cut short has no end.
+    const double cut = text.stream.ends_in_word
+                           ? log_sum(std::log(1 - cut_word), std::log(cut_word) - std::log(random_boundary))
+                           : 0;
+    return in_random_words(text.stream.s) + cut +
            static_cast<double>(text.letters) * std::log(26.0 / static_cast<double>(script.size)) +
            text.stream.between;
 }

@@ -308,6 +308,22 @@ TEST(Rank, ReadsEachScriptUnderItsAlphabet)
     EXPECT_TRUE(rank("ψξζ φχθ ωλμ βγδ ψξη θζφ", every).unread());
 }
 
+// A snippet ends where it was cut, most often inside a word: a last word
+// with no end is not held against the language.
+TEST(Rank, ReadsAScriptTextCutInsideAWord)
+{
+    const std::size_t cipher = named("[:el:]");
+    for (const std::string_view plain :
+         {"πόσο μελάνι ή γραφίτης α", "έχω λιγότερη ζωή μπαταρ", "δίκτυο. Η διεύθυνση μορφ"}) {
+        for (const int shift : {3, 11, 20}) {
+            const caesar::Ranking r = rank(encrypt_in(cipher, plain, shift), every);
+            EXPECT_TRUE(r.read()) << plain << " under " << shift;
+            EXPECT_EQ(r.cipher, cipher) << plain << " under " << shift;
+            EXPECT_EQ(r.shifts.front().shift, shift) << plain;
+        }
+    }
+}
+
 // Digits and signs that stand for letters inside words are read as them.
 TEST(Rank, ReadsLeetspeak)
 {
