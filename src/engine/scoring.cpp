@@ -483,7 +483,12 @@ double script_reading(std::string_view decrypted, const model::Script& script, d
 
 double english_of(const Symbols& read, const Borrowing& borrowed)
 {
-    return read.letters == 0 ? 0 : language_scores(read.plain.s, 0, borrowed)[model::slot_of(model::en.tag)];
+    if (read.letters == 0) {
+        return 0;
+    }
+    const double english = language_scores(read.plain.s, 0, borrowed)[model::slot_of(model::en.tag)];
+    return log_sum(std::log(1 - ascii_names) + english,
+                   std::log(ascii_names) + in_random_words(read.plain.s));
 }
 
 Noise::Noise(std::string_view text) : outside_encoding(std::log(noise_graph * outside / 94))

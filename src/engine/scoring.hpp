@@ -47,6 +47,8 @@ constexpr double script_share = 0.1;     // that a text is in a script's alphabe
 constexpr double noise_script = 0.01;    // of text with letters of a script: random letters of it, in words
 constexpr double noise_graph = 0.9;      // in the last two: a byte is printable, not space or other
 constexpr double cut_word = 0.15;        // that a text in a script ends inside a word, cut short
+constexpr double ascii_names =
+    0.5; // that a script's text takes its ASCII words as names and acronyms, not English
 constexpr std::size_t longest_word = 24;
 
 // Every language is scored at once: their tables are kept side by side,
@@ -114,11 +116,12 @@ double script_noise(std::string_view text, std::span<const Language* const> lang
 
 // The score of a decryption in a script's language, against random
 // letters in words as the text stands (scale); english, ln of its ASCII
-// letters as English.
+// letters as english_of reads them.
 double script_reading(std::string_view decrypted, const model::Script& script, double english, double scale);
 
-// The ASCII letters of a text, read, as English reads them, the bytes
-// between aside: in a script's text, words that it took.
+// The ASCII letters of a text, read, the bytes between aside: in a
+// script's text, words that it took, from English or as names and
+// acronyms (USB, DVD), which are no words and read as random letters.
 double english_of(const Symbols& read, const Borrowing& borrowed);
 
 } // namespace caesar::detail

@@ -324,6 +324,23 @@ TEST(Rank, ReadsAScriptTextCutInsideAWord)
     }
 }
 
+// The ASCII words of a script's text are as often names and acronyms as
+// English: they do not drown the words around them.
+TEST(Rank, ReadsAScriptTextWithAcronyms)
+{
+    const std::size_t cipher = named("[:el:]");
+    for (const std::string_view plain :
+         {"ΚΛΙΚ ΣΤΟ ΡΥΘΜΙΣΕΙΣ WI-FI. ΚΑΝΤΕ ΚΛΙΚ Σ", "ΓΙΑ ΚΕΝΑ CD, DVD, ΔΙΣΚΟΥΣ BLU-RAY ΚΑΙ HD",
+          "εργαλεία με βάση ICC ή κα"}) {
+        for (const int shift : {3, 11, 20}) {
+            const caesar::Ranking r = rank(encrypt_in(cipher, plain, shift), every);
+            EXPECT_TRUE(r.read()) << plain << " under " << shift;
+            EXPECT_EQ(r.cipher, cipher) << plain << " under " << shift;
+            EXPECT_EQ(r.shifts.front().shift, shift) << plain;
+        }
+    }
+}
+
 // Digits and signs that stand for letters inside words are read as them.
 TEST(Rank, ReadsLeetspeak)
 {
