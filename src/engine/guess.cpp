@@ -9,6 +9,7 @@
 #include "utf8.hpp"
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
@@ -342,6 +343,7 @@ Scores score_readings(std::string_view text, std::span<const Cipher> ciphers, De
                       const Weighed& weighed, double margin)
 {
     Scores out;
+    out.of.reserve(all.readings.size() * weighed.languages.size());
     const Borrowing borrowed = borrowing();
     Symbols symbols;
     read_symbols(text, symbols);
@@ -369,15 +371,20 @@ Scores score_readings(std::string_view text, std::span<const Cipher> ciphers, De
         }
         reading.weighed = true;
         reading.scores = out.of.size();
+        // A shift of the letters is read from the text as it stands; the
+        // others, from their decryption.
+        const bool shifted_letters = reading.cipher == 0 && letters_first;
         decrypted.clear();
-        decrypt_with(cipher, all.places[reading.cipher], reading.shift, text, decrypted);
+        if (!shifted_letters) {
+            decrypt_with(cipher, all.places[reading.cipher], reading.shift, text, decrypted);
+        }
         // The letters' languages read only what turns their letters; a
         // script's shifts leave the rest as it is, noise or not.
         const bool letters =
             std::any_of(weighed.languages.begin(), weighed.languages.end(),
                         [&cipher](const Language* l) { return l->script == nullptr && cipher.read_in(*l); });
         const bool ascii = turns_ascii(cipher);
-        if (reading.cipher == 0 && letters_first) {
+        if (shifted_letters) {
             shift_symbols(as_read, reading.shift, symbols);
         } else if (letters || ascii) {
             read_symbols(decrypted, symbols);
@@ -386,7 +393,8 @@ Scores score_readings(std::string_view text, std::span<const Cipher> ciphers, De
         double noise_of = as_it_is;
         if (letters) {
             score = scores_of(symbols, borrowed);
-            noise_of = noise.of(decrypted, symbols);
+            noise_of =
+                shifted_letters ? noise.of_letters(reading.shift, symbols) : noise.of(decrypted, symbols);
         }
         shifted_noise = log_sum(shifted_noise, std::log(reading.prior) + noise_of);
         priors += reading.prior;
@@ -421,9 +429,11 @@ std::vector<Candidate> weigh(std::span<const Reading> readings, std::span<const 
                              const Scores& scores, const Weighed& weighed, double& none)
 {
     std::vector<double> shares(ciphers.size()); // of the languages that read each alphabet
+    std::vector<std::bitset<most_languages>> reads(ciphers.size()); // which they are
     for (std::size_t c = 0; c < ciphers.size(); ++c) {
         for (std::size_t l = 0; l < weighed.languages.size(); ++l) {
-            shares[c] += ciphers[c].read_in(*weighed.languages[l]) ? weighed.share[l] : 0;
+            reads[c][l] = ciphers[c].read_in(*weighed.languages[l]);
+            shares[c] += reads[c][l] ? weighed.share[l] : 0;
         }
     }
     const double top = std::accumulate(scores.of.begin(), scores.of.end(), scores.none,
@@ -440,8 +450,7 @@ std::vector<Candidate> weigh(std::span<const Reading> readings, std::span<const 
         double best = 0;
         for (std::size_t l = 0; l < weighed.languages.size(); ++l) {
             const double score = scores.of[reading.scores + l];
-            if (!ciphers[reading.cipher].read_in(*weighed.languages[l]) ||
-                score == -std::numeric_limits<double>::infinity()) {
+            if (!reads[reading.cipher][l] || score == -std::numeric_limits<double>::infinity()) {
                 continue;
             }
             const double weight =
@@ -548,7 +557,7 @@ Moved::Moved(std::span<const Cipher> ciphers, bool letters_only)
                 if (c < 0x80) {
                     ascii_[c] = true;
                 } else if (c < two_byte_.size()) {
-                    two_byte_.set(c);
+                    two_byte_[c] = true;
                 } else {
                     wide_.push_back(c);
                 }

@@ -309,6 +309,9 @@ void shift_symbols(const Symbols& as_read, int shift, Symbols& out)
         return symbol == 0 || symbol > 26 ? symbol : static_cast<std::uint8_t>(to > 26 ? to - 26 : to);
     };
     std::transform(out.plain.s.begin(), out.plain.s.end(), out.plain.s.begin(), turn);
+    if (out.leet_at.empty()) { // no digit for a letter: the second reading is not made
+        return;
+    }
     std::transform(out.leet.s.begin(), out.leet.s.end(), out.leet.s.begin(), turn);
     for (const std::size_t at : out.leet_at) { // digits are no letters, and stay
         out.leet.s[at] = as_read.leet.s[at];

@@ -230,6 +230,7 @@ void read_symbols(std::string_view text, Symbols& out);
 // The symbols of a text decrypted with a shift of the letters a-z and A-Z,
 // from those of the text as it is: only its letters change, so where its
 // words are, its cases and the bytes between them stay as they were read.
+// With no digit for a letter, leet is not turned: it is not read.
 void shift_symbols(const Symbols& as_read, int shift, Symbols& out);
 
 // Reads text into out as the language of script reads it.

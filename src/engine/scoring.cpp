@@ -505,14 +505,39 @@ Noise::Noise(std::string_view text) : outside_encoding(std::log(noise_graph * ou
     for (std::size_t e = 0; e < encodings.size(); ++e) {
         in_encoding[e] = std::log(noise_graph * (1 - outside) / static_cast<double>(encodings[e].size()));
     }
+    graph_ = c.graph;
+    in_ = c.in;
+    others_ = c.others;
+    for (std::size_t i = 0; i < 26; ++i) {
+        letters_[0][i] = seen['a' + i];
+        letters_[1][i] = seen['A' + i];
+    }
 }
 
 double Noise::of(std::string_view text, const Symbols& symbols) const
 {
     const Counts c = count(text);
+    return of(c.graph, c.in, c.others, symbols);
+}
+
+double Noise::of_letters(int shift, const Symbols& symbols) const
+{
+    static_assert(encodings[0].substr(10, 6) == "abcdef" && encodings[1].substr(10, 6) == "ABCDEF");
+    PerEncoding in = in_;
+    for (std::size_t e = 0; e < 2;
+         ++e) { // the hex digits a-f, then A-F: a letter comes to one from shift places on
+        for (std::size_t i = 0; i < 6; ++i) {
+            in[e] += letters_[e][(i + static_cast<std::size_t>(shift)) % 26] - letters_[e][i];
+        }
+    }
+    return of(graph_, in, others_, symbols);
+}
+
+double Noise::of(double graph, const PerEncoding& in, double others, const Symbols& symbols) const
+{
     double few = repeated;
     for (std::size_t e = 0; e < encodings.size(); ++e) {
-        few = log_sum(few, c.in[e] * in_encoding[e] + (c.graph - c.in[e]) * outside_encoding + c.others);
+        few = log_sum(few, in[e] * in_encoding[e] + (graph - in[e]) * outside_encoding + others);
     }
     few -= std::log(static_cast<double>(encodings.size() + 1));
     return log_sum(

@@ -81,15 +81,27 @@ public:
     explicit Noise(std::string_view text);
     // ln of the chance of a decryption, its symbols read, as noise.
     [[nodiscard]] double of(std::string_view text, const Symbols& symbols) const;
+    // The same for the text decrypted with shift of the letters a-z and
+    // A-Z: of what the kinds of noise see, only the letters that are hex
+    // digits change, so it is not read again.
+    [[nodiscard]] double of_letters(int shift, const Symbols& symbols) const;
     // ln of the chance of a text as random letters in words.
     static double in_words(const Symbols& symbols);
 
 private:
+    using PerEncoding = std::array<double, encodings.size()>;
+    [[nodiscard]] double of(double graph, const PerEncoding& in, double others, const Symbols& symbols) const;
     static constexpr double outside = 0.001; // a printable character outside an encoding's
     double printable = 0;
     double repeated = 0;
-    std::array<double, encodings.size()> in_encoding{};
+    PerEncoding in_encoding{};
     double outside_encoding;
+    // The text as it stands: its printable bytes, those of each encoding,
+    // ln of the chance of the others, and how often each letter came.
+    double graph_ = 0;
+    PerEncoding in_{};
+    double others_ = 0;
+    std::array<std::array<double, 26>, 2> letters_{}; // small, capital
 };
 
 // How often a text is in the language, beforehand, against the others:

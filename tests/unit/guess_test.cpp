@@ -408,10 +408,13 @@ TEST(Rank, ScoresTheSameBytesInEveryReading)
 // (which stay), letters outside ASCII, cases and marks alike.
 TEST(Reading, ShiftedSymbolsAreTheDecryptions)
 {
-    for (const std::string_view text : {"Hello, World!", "fl4g{w3lc0m3_t0_th3_g4m3} and 1337 w0rds",
-                                        "caf\xC3\xA9 na\xC3\xAFve", "  ZZ top (a-z) 8-)", "7", ""}) {
+    for (const std::string_view text :
+         {"Hello, World!", "fl4g{w3lc0m3_t0_th3_g4m3} and 1337 w0rds", "caf\xC3\xA9 na\xC3\xAFve",
+          "  ZZ top (a-z) 8-)", "7", "", "3f2a9c0d1e7b4a6f8e2d0c9b1a7f3e5d",
+          "3F2A9C0D1E7B4A6F8E2D0C9B1A7F3E5D"}) {
         caesar::detail::Symbols as_read;
         caesar::detail::read_symbols(text, as_read);
+        const caesar::detail::Noise noise(text);
         for (int shift = 0; shift < 26; ++shift) {
             std::string decrypted;
             caesar::decrypt(every[0], shift, text, decrypted);
@@ -420,10 +423,14 @@ TEST(Reading, ShiftedSymbolsAreTheDecryptions)
             caesar::detail::Symbols shifted;
             caesar::detail::shift_symbols(as_read, shift, shifted);
             EXPECT_EQ(shifted.plain.s, expected.plain.s) << text << " " << shift;
-            EXPECT_EQ(shifted.leet.s, expected.leet.s) << text << " " << shift;
             EXPECT_EQ(shifted.leet_at, expected.leet_at) << text << " " << shift;
+            if (!expected.leet_at.empty()) { // else there is no second reading
+                EXPECT_EQ(shifted.leet.s, expected.leet.s) << text << " " << shift;
+            }
             EXPECT_EQ(shifted.plain.between, expected.plain.between) << text << " " << shift;
             EXPECT_EQ(shifted.leet.between, expected.leet.between) << text << " " << shift;
+            EXPECT_EQ(noise.of_letters(shift, shifted), noise.of(decrypted, expected))
+                << text << " " << shift;
             EXPECT_EQ(caesar::detail::rough_score(
                           text,
                           [&](unsigned char b) {
