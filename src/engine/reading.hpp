@@ -8,6 +8,7 @@
 #include "fast_math.hpp"
 #include "languages.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -151,7 +152,7 @@ struct Stream {
     bool number = false;       // prev came right after a digit
     bool sentence = false;     // a sentence has ended since the last letter
     unsigned char awaited = 0; // the bracket that closes the last one opened
-    bool ends_in_word = false; // the text ends with a letter: its last word may be cut
+    bool ends_in_word = false; // the text ends with a letter after other words: its last word may be cut
 
     void start()
     {
@@ -195,7 +196,8 @@ struct Stream {
     }
     void finish()
     {
-        ends_in_word = s.back() != 0;
+        // A word alone is given whole; a snippet, cut.
+        ends_in_word = s.back() != 0 && std::find(s.begin() + 2, s.end(), 0) != s.end();
         add_boundary(s);
         between += cases.cost();
     }
