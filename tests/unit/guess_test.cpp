@@ -308,29 +308,16 @@ TEST(Rank, ReadsEachScriptUnderItsAlphabet)
     EXPECT_TRUE(rank("ψξζ φχθ ωλμ βγδ ψξη θζφ", every).unread());
 }
 
-// A snippet ends where it was cut, most often inside a word: a last word
-// with no end is not held against the language.
-TEST(Rank, ReadsAScriptTextCutInsideAWord)
+// Short Greek texts as pasted: a snippet ends where it was cut, most
+// often inside a word, which is not held against the language; its ASCII
+// words are as often names and acronyms as English, and do not drown the
+// words around them.
+TEST(Rank, ReadsShortScriptTextsAsPasted)
 {
     const std::size_t cipher = named("[:el:]");
     for (const std::string_view plain :
-         {"πόσο μελάνι ή γραφίτης α", "έχω λιγότερη ζωή μπαταρ", "δίκτυο. Η διεύθυνση μορφ"}) {
-        for (const int shift : {3, 11, 20}) {
-            const caesar::Ranking r = rank(encrypt_in(cipher, plain, shift), every);
-            EXPECT_TRUE(r.read()) << plain << " under " << shift;
-            EXPECT_EQ(r.cipher, cipher) << plain << " under " << shift;
-            EXPECT_EQ(r.shifts.front().shift, shift) << plain;
-        }
-    }
-}
-
-// The ASCII words of a script's text are as often names and acronyms as
-// English: they do not drown the words around them.
-TEST(Rank, ReadsAScriptTextWithAcronyms)
-{
-    const std::size_t cipher = named("[:el:]");
-    for (const std::string_view plain :
-         {"ΚΛΙΚ ΣΤΟ ΡΥΘΜΙΣΕΙΣ WI-FI. ΚΑΝΤΕ ΚΛΙΚ Σ", "ΓΙΑ ΚΕΝΑ CD, DVD, ΔΙΣΚΟΥΣ BLU-RAY ΚΑΙ HD",
+         {"πόσο μελάνι ή γραφίτης α", "έχω λιγότερη ζωή μπαταρ", "δίκτυο. Η διεύθυνση μορφ",    // cut
+          "ΚΛΙΚ ΣΤΟ ΡΥΘΜΙΣΕΙΣ WI-FI. ΚΑΝΤΕ ΚΛΙΚ Σ", "ΓΙΑ ΚΕΝΑ CD, DVD, ΔΙΣΚΟΥΣ BLU-RAY ΚΑΙ HD", // acronyms
           "εργαλεία με βάση ICC ή κα"}) {
         for (const int shift : {3, 11, 20}) {
             const caesar::Ranking r = rank(encrypt_in(cipher, plain, shift), every);
