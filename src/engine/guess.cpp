@@ -339,6 +339,33 @@ bool weighs(const Decrypted& all, std::size_t r, const Cipher& cipher, double le
     return reading.same_as == r && (reading.cipher == 0 || all.rough[r] >= least_rough);
 }
 
+// What a reading's score in each language is made of: in the letters'
+// languages, by slot, and the symbols read; in a script's, the decryption
+// and its ASCII letters as English reads them.
+struct Read {
+    const Each<double>& score;
+    const Symbols& symbols;
+    std::string_view decrypted;
+    double english;
+    double scale; // random letters in words, as the text stands
+};
+
+// Appends a reading's score in each language weighed, against random
+// letters in words: -inf in those that do not read its alphabet.
+void add_scores(const Cipher& cipher, const Weighed& weighed, const Read& read, std::vector<double>& of)
+{
+    for (std::size_t l = 0; l < weighed.languages.size(); ++l) {
+        const Language& language = *weighed.languages[l];
+        if (!cipher.read_in(language)) {
+            of.push_back(-std::numeric_limits<double>::infinity());
+        } else if (language.script == nullptr) {
+            of.push_back(read.score[weighed.slot[l]] + accents_score(language, read.symbols) - read.scale);
+        } else {
+            of.push_back(script_reading(read.decrypted, *language.script, read.english, read.scale));
+        }
+    }
+}
+
 Scores score_readings(std::string_view text, std::span<const Cipher> ciphers, Decrypted& all,
                       const Weighed& weighed, double margin)
 {
@@ -400,16 +427,7 @@ Scores score_readings(std::string_view text, std::span<const Cipher> ciphers, De
         priors += reading.prior;
         const bool in_script = cipher.script != 0; // read by a script's language, which takes English words
         const double english = in_script && ascii ? english_of(symbols, borrowed) : english_as_it_is;
-        for (std::size_t l = 0; l < weighed.languages.size(); ++l) {
-            const Language& language = *weighed.languages[l];
-            if (!cipher.read_in(language)) {
-                out.of.push_back(never);
-            } else if (language.script == nullptr) {
-                out.of.push_back(score[weighed.slot[l]] + accents_score(language, symbols) - scale);
-            } else {
-                out.of.push_back(script_reading(decrypted, *language.script, english, scale));
-            }
-        }
+        add_scores(cipher, weighed, {score, symbols, decrypted, english, scale}, out.of);
     }
     out.none = (priors > 0 ? shifted_noise - std::log(priors) : as_it_is) - scale;
     std::size_t scripts = 0;
