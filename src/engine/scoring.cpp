@@ -297,13 +297,13 @@ double script_score(const ScriptText& text, const model::Script& script, double 
     std::uint64_t hash = model::word_hash_start;
     std::size_t a = s[0];
     std::size_t b = s[1];
-    double cut = 0; // ln of the chance that the last word is cut short, and has no end
     for (std::size_t i = 2; i < s.size(); ++i) {
         const std::size_t c = s[i];
-        if (i + 1 == s.size() && text.stream.ends_in_word) {
-            cut = std::log(cut_word) + cost_of(script.trigram[(a * n + b) * n + c]);
-        }
-        word += script.trigram[(a * n + b) * n + c];
+        const std::uint8_t step = script.trigram[(a * n + b) * n + c];
+        // The last word of a text that ends inside it may be cut short:
+        // then it has no end, and is no listed word.
+        const bool may_be_cut = i + 1 == s.size() && text.stream.ends_in_word;
+        word += step;
         a = b;
         b = c;
         if (c != 0) {
@@ -324,8 +324,9 @@ double script_score(const ScriptText& text, const model::Script& script, double 
                          spelt;
             }
         }
-        // A word cut short is no listed word, nor ends.
-        gain += cut == 0 ? listed : log_sum(std::log(1 - cut_word) + listed, cut - spelt_weight);
+        gain += may_be_cut ? log_sum(std::log(1 - cut_word) + listed,
+                                     std::log(cut_word) + cost_of(step) - spelt_weight)
+                           : listed;
         total += word;
         word = 0;
         ++words;
@@ -524,8 +525,8 @@ double Noise::of_letters(int shift, const Symbols& symbols) const
 {
     static_assert(encodings[0].substr(10, 6) == "abcdef" && encodings[1].substr(10, 6) == "ABCDEF");
     PerEncoding in = in_;
-    for (std::size_t e = 0; e < 2;
-         ++e) { // the hex digits a-f, then A-F: a letter comes to one from shift places on
+    // The hex digits a-f, then A-F: a letter comes to one from shift places on.
+    for (std::size_t e = 0; e < 2; ++e) {
         for (std::size_t i = 0; i < 6; ++i) {
             in[e] += letters_[e][(i + static_cast<std::size_t>(shift)) % 26] - letters_[e][i];
         }
