@@ -293,7 +293,7 @@ double script_score(const ScriptText& text, const model::Script& script, double 
     double gain = 0;         // of the listed words, being listed
     std::size_t words = 0;
     std::size_t size = 0;
-    bool ascii = false; // the word holds an ASCII letter, and is no listed one
+    std::size_t ascii = 0; // the word's ASCII letters: with one, it is no listed word
     std::uint64_t hash = model::word_hash_start;
     std::size_t a = s[0];
     std::size_t b = s[1];
@@ -308,15 +308,35 @@ double script_score(const ScriptText& text, const model::Script& script, double 
         b = c;
         if (c != 0) {
             hash = model::word_hash(hash, static_cast<char>(0x60 + c));
-            ascii = ascii || c == script.ascii_letter();
+            ascii += c == script.ascii_letter() ? 1U : 0U;
             ++size;
             continue;
         }
         if (size == 0) {
             continue;
         }
+        if (ascii == size) {
+            // A word of ASCII letters alone is one that the language took,
+            // which english weighs, as often as such words come: the
+            // script's texts, their lists most, have too few to tell.
+            gain += std::log(ascii_word) - spelt_weight;
+            a = 0; // the next word starts as the text does
+            word = 0;
+            size = 0;
+            ascii = 0;
+            hash = model::word_hash_start;
+            continue;
+        }
+        gain += std::log(1 - ascii_word);
         double listed = 0; // ln of how much likelier the word is, for being listed
-        if (!ascii && size >= 2 && size <= longest_word) {
+        if (ascii == 0 && size == 1) {
+            // A letter alone is now and then an abbreviation's (κ.ο.κ.,
+            // т.е.), which may be any letter of the script.
+            const double spelt = spelt_weight - cost_of(word);
+            listed = log_sum(std::log(1 - abbreviation) + spelt,
+                             std::log(abbreviation / static_cast<double>(script.size))) -
+                     spelt;
+        } else if (ascii == 0 && size >= 2 && size <= longest_word) {
             if (const int k = model::listed_class(script.words, model::word_hash_end(hash), 1); k >= 0) {
                 const double spelt = spelt_weight - cost_of(word);
                 listed = log_sum(spelt,
@@ -331,7 +351,7 @@ double script_score(const ScriptText& text, const model::Script& script, double 
         word = 0;
         ++words;
         size = 0;
-        ascii = false;
+        ascii = 0;
         hash = model::word_hash_start;
     }
     return static_cast<double>(words) * spelt_weight - static_cast<double>(total) / model::cost_unit + gain +

@@ -308,17 +308,26 @@ TEST(Rank, ReadsEachScriptUnderItsAlphabet)
     EXPECT_TRUE(rank("ψξζ φχθ ωλμ βγδ ψξη θζφ", every).unread());
 }
 
-// Short Greek texts as pasted: a snippet ends where it was cut, most
-// often inside a word, which is not held against the language; its ASCII
-// words are as often names and acronyms as English, and do not drown the
-// words around them.
+// Short texts of a script as pasted: a snippet ends where it was cut,
+// most often inside a word, which is not held against the language; its
+// ASCII words are as often names and acronyms as English, and, however
+// few of them the language's own texts hold, do not drown the words
+// around them; a letter alone may be an abbreviation's.
 TEST(Rank, ReadsShortScriptTextsAsPasted)
 {
-    const std::size_t cipher = named("[:el:]");
-    for (const std::string_view plain :
-         {"πόσο μελάνι ή γραφίτης α", "έχω λιγότερη ζωή μπαταρ", "δίκτυο. Η διεύθυνση μορφ",    // cut
-          "ΚΛΙΚ ΣΤΟ ΡΥΘΜΙΣΕΙΣ WI-FI. ΚΑΝΤΕ ΚΛΙΚ Σ", "ΓΙΑ ΚΕΝΑ CD, DVD, ΔΙΣΚΟΥΣ BLU-RAY ΚΑΙ HD", // acronyms
-          "εργαλεία με βάση ICC ή κα"}) {
+    const std::vector<std::pair<std::string_view, std::string_view>> rows = {
+        {"πόσο μελάνι ή γραφίτης α", "[:el:]"}, // cut
+        {"έχω λιγότερη ζωή μπαταρ", "[:el:]"},
+        {"δίκτυο. Η διεύθυνση μορφ", "[:el:]"},
+        {"ΚΛΙΚ ΣΤΟ ΡΥΘΜΙΣΕΙΣ WI-FI. ΚΑΝΤΕ ΚΛΙΚ Σ", "[:el:]"}, // acronyms
+        {"ΓΙΑ ΚΕΝΑ CD, DVD, ΔΙΣΚΟΥΣ BLU-RAY ΚΑΙ HD", "[:el:]"},
+        {"εργαλεία με βάση ICC ή κα", "[:el:]"},
+        {"κάρτα SD ή USB στο PC σας", "[:el:]"},
+        {"π.χ. ένα αρχείο κ.λπ. Ε", "[:el:]"}, // abbreviations
+        {"т.е. файл и т.д. Наж", "[:ru:]"},
+    };
+    for (const auto& [plain, alphabet] : rows) {
+        const std::size_t cipher = named(alphabet);
         for (const int shift : {3, 11, 20}) {
             const caesar::Ranking r = rank(encrypt_in(cipher, plain, shift), every);
             EXPECT_TRUE(r.read()) << plain << " under " << shift;
