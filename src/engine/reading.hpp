@@ -153,12 +153,20 @@ struct Stream {
     bool sentence = false;     // a sentence has ended since the last letter
     unsigned char awaited = 0; // the bracket that closes the last one opened
     bool ends_in_word = false; // the text ends with a letter after other words: its last word may be cut
+    // For each word, whether it is of 2 to 5 capitals alone, as acronyms
+    // are; and whether a small letter came, outside which they are not told.
+    std::vector<bool> capitals;
+    bool small = false;
+    bool word_capitals = false; // the open word's letters so far
+    std::size_t word_size = 0;
 
     void start()
     {
         s.assign({0, 0});
         between = 0;
         ends_in_word = false;
+        capitals.clear();
+        small = false;
         cases = {};
         prev = 0;
         attached = false;
@@ -170,23 +178,22 @@ struct Stream {
     void letter(std::uint8_t symbol, bool upper)
     {
         cases.add(upper, s.back() == 0, sentence);
-        s.push_back(symbol);
-        prev = 0;
-        sentence = false;
+        word_capitals = (s.back() == 0 || word_capitals) && upper;
+        small = small || !upper;
+        add(symbol);
     }
     // A letter that no case is told of: outside ASCII, or written as a digit.
     void other_letter(std::uint8_t symbol)
     {
-        s.push_back(symbol);
-        prev = 0;
-        sentence = false;
+        word_capitals = false;
+        add(symbol);
     }
     // A byte between words, and whether a letter comes next: a symbol alone
     // inside a word is rarer than between words.
     void between_words(unsigned char b, bool letter_next)
     {
         const double inside = s.back() != 0 && letter_next && !joins(b) ? inside_word : 0;
-        add_boundary(s);
+        end_word();
         between += between_cost(b, prev, attached, number, awaited) + inside;
         awaited = awaited_after(b, awaited);
         sentence = sentence || ((b == ' ' || b == '\n') && (prev == '.' || prev == '!' || prev == '?'));
@@ -198,8 +205,24 @@ struct Stream {
     {
         // A word alone is given whole; a snippet, cut.
         ends_in_word = s.back() != 0 && std::find(s.begin() + 2, s.end(), 0) != s.end();
-        add_boundary(s);
+        end_word();
         between += cases.cost();
+    }
+
+private:
+    void add(std::uint8_t symbol)
+    {
+        word_size = s.back() == 0 ? 1 : word_size + 1;
+        s.push_back(symbol);
+        prev = 0;
+        sentence = false;
+    }
+    void end_word()
+    {
+        if (s.back() != 0) {
+            capitals.push_back(word_capitals && word_size >= 2 && word_size <= 5);
+        }
+        add_boundary(s);
     }
 };
 

@@ -188,6 +188,22 @@ void add_listed_gains(const Classes& classes, const Sums& spelt_cost, const Borr
     }
 }
 
+// As add_listed_gains, for a word of 2 to 5 capitals among small letters:
+// as often an acronym as a word, the acronym's letters random ones, as
+// likely in every language and under every shift.
+void add_acronym_gains(std::size_t size, const Classes& classes, const Sums& spelt_cost,
+                       const Borrowing& borrowed, Each<double>& gains)
+{
+    Each<double> listed{};
+    add_listed_gains(classes, spelt_cost, borrowed, listed);
+    const Each<std::uint32_t> costs = spelt_cost.each();
+    const double random = std::log(acronym) - static_cast<double>(size) * std::log(26.0);
+    for (std::size_t l = 0; l < model::slots; ++l) {
+        const double word = std::log(1 - listed_word) + borrowed.own[l] - cost_of(costs[l]) + listed[l];
+        gains[l] += listed[l] + log_sum(std::log(1 - acronym) + word, random) - word;
+    }
+}
+
 // ln of the chance of letters in words as random letters.
 double in_random_words(std::size_t letters, std::size_t words)
 {
@@ -217,8 +233,9 @@ struct Readings {
     double random = 0; // ln of the chance of its letters and word ends as random letters in words
 };
 
-Readings readings(std::span<const std::uint8_t> s, const Borrowing& borrowed)
+Readings readings(const Stream& stream, const Borrowing& borrowed)
 {
+    const std::span<const std::uint8_t> s = stream.s;
     Each<std::uint32_t> total_cost{}; // of every word, spelt letter by letter
     Sums word_cost;                   // of the word so far; moved to the total every 128 letters, to fit
     Each<double> listed_gain{};       // ln of how much likelier the listed words are, being listed
@@ -247,7 +264,10 @@ Readings readings(std::span<const std::uint8_t> s, const Borrowing& borrowed)
         if (size == 0) {
             continue;
         }
-        if (size >= 2 && size <= longest_word) {
+        if (stream.small && stream.capitals[words]) {
+            add_acronym_gains(size, word_classes(model::word_hash_end(hash)), word_cost, borrowed,
+                              listed_gain);
+        } else if (size >= 2 && size <= longest_word) {
             add_listed_gains(word_classes(model::word_hash_end(hash)), word_cost, borrowed, listed_gain);
         }
         word_cost.move_to(total_cost);
@@ -268,9 +288,9 @@ Readings readings(std::span<const std::uint8_t> s, const Borrowing& borrowed)
 // ln of the chance of a text, read as symbols, in each slot's language,
 // but for the letters outside ASCII: the text in words or as letters
 // alone, each against random letters in words, and the bytes between.
-Each<double> language_scores(std::span<const std::uint8_t> s, double between, const Borrowing& borrowed)
+Each<double> language_scores(const Stream& stream, double between, const Borrowing& borrowed)
 {
-    const Readings read = readings(s, borrowed);
+    const Readings read = readings(stream, borrowed);
     Each<double> out{};
     for (std::size_t l = 0; l < model::slots; ++l) {
         out[l] = log_sum(std::log(in_words) + read.words[l], std::log(1 - in_words) + read.letters[l]) +
@@ -459,7 +479,7 @@ double accents_score(const Language& language, const Symbols& text)
 
 Each<double> scores_of(const Symbols& symbols, const Borrowing& borrowed)
 {
-    Each<double> score = language_scores(symbols.plain.s, symbols.plain.between, borrowed);
+    Each<double> score = language_scores(symbols.plain, symbols.plain.between, borrowed);
     // A number or a row of marks, all that a shift made of the letters:
     // no word, as no letter of any kind.
     if (symbols.letters == 0 && symbols.accents.empty()) {
@@ -469,7 +489,7 @@ Each<double> scores_of(const Symbols& symbols, const Borrowing& borrowed)
     if (symbols.leet_at.empty()) {
         return score;
     }
-    const Each<double> leet = language_scores(symbols.leet.s, symbols.leet.between, borrowed);
+    const Each<double> leet = language_scores(symbols.leet, symbols.leet.between, borrowed);
     const double written = static_cast<double>(symbols.leet_at.size()) * std::log(leet_letter);
     for (std::size_t l = 0; l < model::slots; ++l) {
         score[l] = log_sum(std::log(1 - leet_share) + score[l], std::log(leet_share) + written + leet[l]);
@@ -507,7 +527,7 @@ double english_of(const Symbols& read, const Borrowing& borrowed)
     if (read.letters == 0) {
         return 0;
     }
-    const double english = language_scores(read.plain.s, 0, borrowed)[model::slot_of(model::en.tag)];
+    const double english = language_scores(read.plain, 0, borrowed)[model::slot_of(model::en.tag)];
     return log_sum(std::log(1 - ascii_names) + english,
                    std::log(ascii_names) + in_random_words(read.plain.s));
 }

@@ -47,6 +47,7 @@ constexpr double script_share = 0.1;     // that a text is in a script's alphabe
 constexpr double noise_script = 0.01;    // of text with letters of a script: random letters of it, in words
 constexpr double noise_graph = 0.9;      // in the last two: a byte is printable, not space or other
 constexpr double cut_word = 0.15;        // that a text in a script ends inside a word, cut short
+constexpr double acronym = 0.3;          // that a word of 2 to 5 capitals, among small letters, is an acronym
 constexpr double abbreviation = 0.1;     // that a script's word of one letter is an abbreviation's
 constexpr double ascii_word = 0.1;       // that a script's word is written in ASCII letters
 constexpr double ascii_names = 0.5;      // of a script's text's ASCII words: names and acronyms, not English

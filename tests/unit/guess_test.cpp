@@ -104,6 +104,22 @@ TEST(RankShifts, NamesTheLanguageOfTextWithEnglishWordsInIt)
     }
 }
 
+// A word of capitals among small letters is as often an acronym as a
+// word: random letters, in any language and under any shift, which
+// neither drown the words around them nor name another language.
+TEST(RankShifts, ReadsAcronymsAmongWords)
+{
+    for (const std::string_view sentence :
+         {"USB, HDMI, DVI or VGA out", "See the GPL, LGPL, MPL FAQ", "Set the DNS, NTP and DHCP"}) {
+        for (const int shift : {3, 11, 20}) {
+            const auto ranked = rank_shifts(encrypt(sentence, shift));
+            EXPECT_EQ(ranked.front().shift, shift) << sentence;
+            EXPECT_GT(ranked.front().chance, caesar::sure_chance) << sentence << " under " << shift;
+            EXPECT_EQ(ranked.front().language->code, "en") << sentence;
+        }
+    }
+}
+
 // Letters alone start where a word starts: "Rspr", common inside Dutch
 // words run together (oorspronkelijk), starts none, so "Klik" under shift
 // 7 does not read best unshifted.
@@ -406,7 +422,7 @@ TEST(Reading, ShiftedSymbolsAreTheDecryptions)
 {
     for (const std::string_view text :
          {"Hello, World!", "fl4g{w3lc0m3_t0_th3_g4m3} and 1337 w0rds", "caf\xC3\xA9 na\xC3\xAFve",
-          "  ZZ top (a-z) 8-)", "7", "", "3f2a9c0d1e7b4a6f8e2d0c9b1a7f3e5d",
+          "  ZZ top (a-z) 8-)", "7", "", "3f2a9c0d1e7b4a6f8e2d0c9b1a7f3e5d", "the GPL, LGPL or MPL",
           "3F2A9C0D1E7B4A6F8E2D0C9B1A7F3E5D"}) {
         caesar::detail::Symbols as_read;
         caesar::detail::read_symbols(text, as_read);
@@ -419,6 +435,7 @@ TEST(Reading, ShiftedSymbolsAreTheDecryptions)
             caesar::detail::Symbols shifted;
             caesar::detail::shift_symbols(as_read, shift, shifted);
             EXPECT_EQ(shifted.plain.s, expected.plain.s) << text << " " << shift;
+            EXPECT_EQ(shifted.plain.capitals, expected.plain.capitals) << text << " " << shift;
             EXPECT_EQ(shifted.leet_at, expected.leet_at) << text << " " << shift;
             if (!expected.leet_at.empty()) { // else there is no second reading
                 EXPECT_EQ(shifted.leet.s, expected.leet.s) << text << " " << shift;
