@@ -108,17 +108,19 @@ public:
         first_ = starts;
         upper_ = upper;
     }
-    // ln of the chance of the cases taken.
-    [[nodiscard]] double cost() const
+    // ln of the chance of the cases taken; with alone, in a text of letters
+    // alone, which puzzles most often write in capitals (ATTACKATDAWN).
+    [[nodiscard]] double cost(bool alone = false) const
     {
-        return log_sum(
-            log_sum(std::log(1 - in_capitals - in_any_case) + normal_, std::log(in_capitals) + caps_),
-            std::log(in_any_case) + any_);
+        const double capitals = alone ? alone_in_capitals : in_capitals;
+        return log_sum(log_sum(std::log(1 - capitals - in_any_case) + normal_, std::log(capitals) + caps_),
+                       std::log(in_any_case) + any_);
     }
 
 private:
     // ln of each chance, written out: these are read before anything runs.
     static constexpr double in_capitals = 0.1;                  // that a text is written in capitals
+    static constexpr double alone_in_capitals = 0.7;            // a text of letters alone
     static constexpr double in_any_case = 0.05;                 // that its letters' cases are random: sArCaSm
     static constexpr double any_case = -0.6931471805599453;     // ln 0.5
     static constexpr double lower_in_caps = -4.605170185988091; // ln 0.01
@@ -153,6 +155,7 @@ struct Stream {
     bool sentence = false;     // a sentence has ended since the last letter
     unsigned char awaited = 0; // the bracket that closes the last one opened
     bool ends_in_word = false; // the text ends with a letter after other words: its last word may be cut
+    double alone_cases = 0;    // ln of how much likelier its cases are if it is letters alone
     // For each word, whether it is of 2 to 5 capitals alone, as acronyms
     // are; and whether a small letter came, outside which they are not told.
     std::vector<bool> capitals;
@@ -165,6 +168,7 @@ struct Stream {
         s.assign({0, 0});
         between = 0;
         ends_in_word = false;
+        alone_cases = 0;
         capitals.clear();
         small = false;
         cases = {};
@@ -207,6 +211,7 @@ struct Stream {
         ends_in_word = s.back() != 0 && std::find(s.begin() + 2, s.end(), 0) != s.end();
         end_word();
         between += cases.cost();
+        alone_cases = cases.cost(true) - cases.cost();
     }
 
 private:

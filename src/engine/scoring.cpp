@@ -293,7 +293,8 @@ Each<double> language_scores(const Stream& stream, double between, const Borrowi
     const Readings read = readings(stream, borrowed);
     Each<double> out{};
     for (std::size_t l = 0; l < model::slots; ++l) {
-        out[l] = log_sum(std::log(in_words) + read.words[l], std::log(1 - in_words) + read.letters[l]) +
+        out[l] = log_sum(std::log(in_words) + read.words[l],
+                         std::log(1 - in_words) + read.letters[l] + stream.alone_cases) +
                  read.random + between;
     }
     return out;

@@ -392,7 +392,7 @@ CASES = [
     Case("a short write while guessing", rot(LONG_TEXT + NUMBERED, 5), LONG_TEXT + NUMBERED, args=("-g",),
          ways=("stopped",)),
     Case("guess an ambiguous word: the output, and a warning", b"DAWN\n", b"HEAR\n",
-         stderr=b"caesar: uncertain guess: shift 22 (77.72%, en) or 0 (13.03%, en), no language 0.19%; "
+         stderr=b"caesar: uncertain guess: shift 22 (74.01%, en) or 0 (12.76%, en), no language 0.18%; "
                 b"'caesar --guess --rank' shows every shift\n", args=("-g",)),
     # The command line, where a fault could slip by.
     Case("a shift of -9 is a shift, never an option", b"abc", b"rst", args=("-9",)),
@@ -420,7 +420,7 @@ CASES = [
     Case("a SET that is no run beside one that is", b"0aei", b"1eio", args=("-a", "aeiou", "-a", "0-9", "1")),
     # The guess, where a fault could slip by.
     Case("guess a word between 80% and 90%: a warning", rot(b"waltz\n", 3), b"waltz\n",
-         stderr=b"caesar: uncertain guess: shift 3 (85.07%, en) or 10 (14.14%, en), no language 0.65%; "
+         stderr=b"caesar: uncertain guess: shift 3 (88.29%, en) or 10 (10.96%, en), no language 0.68%; "
                 b"'caesar --guess --rank' shows every shift\n", args=("-g",)),
     Case("guess a German word with a letter beyond ASCII, sure of it", rot("sch\u00f6n".encode(), 5),
          "sch\u00f6n".encode(), args=("-g",)),
@@ -466,7 +466,7 @@ CASES = [
          b"caesar: 'a': " + NO_READING[len(b"caesar: "):], args=("-g", "a", "b"),
          files={"a": NOISE, "b": rot(b"Hello\n", 4)}),
     Case("guess several files: an unsure one named", b"", b"HEAR\nHello, World!\n",
-         stderr=b"caesar: 'a': uncertain guess: shift 22 (77.72%, en) or 0 (13.03%, en), no language 0.19%; "
+         stderr=b"caesar: 'a': uncertain guess: shift 22 (74.01%, en) or 0 (12.76%, en), no language 0.18%; "
                 b"'caesar --guess --rank' shows every shift\n",
          args=("-g", "a", "b"), files={"a": b"DAWN\n", "b": rot(b"Hello, World!\n", 3)}),
     Case("guess several files: 1 if an input failed, whatever else", b"", NOISE, 1,

@@ -265,6 +265,10 @@ TEST(Rank, FindsTheAlphabetAndTheShift)
         EXPECT_EQ(r.cipher, 0U) << word;
         EXPECT_EQ(r.shifts.front().shift, 4) << word;
     }
+    // Letters alone are most often capitals: not produce{modifie.
+    const caesar::Ranking alone = rank(encrypt("PRODUCEAMODIFIE", 25), every);
+    EXPECT_EQ(alone.cipher, 0U);
+    EXPECT_EQ(alone.shifts.front().shift, 25);
     // A flag's braces are its form's, not rare marks that a shift of ! to ~
     // had better make letters of (flagwaspartofthey).
     const caesar::Ranking flag = rank(encrypt("flag{aspartofthe}", 4), every);
