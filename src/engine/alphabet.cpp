@@ -102,6 +102,9 @@ Rotor::Window two_byte_window(const std::vector<std::pair<char32_t, char32_t>>& 
         const std::uint16_t image = lead <= 0xDF ? two[two_slot(lead, next)] : stays;
         out.leads[i] = static_cast<std::uint8_t>(image == stays ? lead : image & 0xFFU);
         out.seconds[i] = static_cast<std::uint8_t>(image == stays ? next : image >> 8U);
+        if (image != stays && (out.moving_rows == 0 || out.rows[out.moving_rows - 1] != i >> 4U)) {
+            out.rows[out.moving_rows++] = static_cast<std::uint8_t>(i >> 4U);
+        }
     }
     return out;
 }
@@ -329,9 +332,10 @@ Rotor::Rotor(std::span<const Alphabet> alphabets, std::span<const int> rotations
     two_ = two_byte_images(moves_);
 #if defined(__GNUC__) && defined(__x86_64__)
     wide_ = __builtin_cpu_supports("avx2");
-    if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi")) {
+    if (wide_) {
         window_ = two_byte_window(moves_, two_);
-        widest_ = window_.first != 0;
+        widest_ =
+            window_.first != 0 && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi");
     }
 #endif
 }
@@ -540,6 +544,120 @@ CAESAR_AVX2_ONLY std::size_t turn_wide_block(const char* from, char* to, const s
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), out);
     return n;
 }
+
+// The window's moving rows, as vectors of each row's start and its
+// sixteen images' first and second bytes in both halves: made once for
+// many blocks, and kept apart from what the blocks write.
+struct WindowRows {
+    std::size_t count = 0;
+    __m256i starts[16];  // NOLINT(cppcoreguidelines-avoid-c-arrays): std::array drops the vector's alignment
+    __m256i firsts[16];  // NOLINT(cppcoreguidelines-avoid-c-arrays)
+    __m256i seconds[16]; // NOLINT(cppcoreguidelines-avoid-c-arrays)
+};
+
+CAESAR_AVX2_ONLY WindowRows rows_of(const Rotor::Window& window) noexcept
+{
+    WindowRows out;
+    out.count = window.moving_rows;
+    for (std::size_t r = 0; r < out.count; ++r) {
+        const std::size_t at = std::size_t{16} * window.rows[r];
+        out.starts[r] = _mm256_set1_epi8(static_cast<char>(at));
+        out.firsts[r] = _mm256_broadcastsi128_si256(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(window.leads.data() + at)));
+        out.seconds[r] = _mm256_broadcastsi128_si256(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(window.seconds.data() + at)));
+    }
+    return out;
+}
+
+// The images of thirty-two characters in the window, by their indices:
+// both bytes of each, looked up sixteen at a time, row by row, with no
+// gather. A lookup gives 0 where its control byte is 0x80 or more: an
+// index less the row's start is in the row when it is below 16, and then
+// stays below 0x80 with 0x70 added, saturated; any other saturates to it
+// or wraps past it. Lanes of no moving row are 0, and such characters stay.
+struct WindowImages {
+    __m256i firsts;
+    __m256i seconds;
+};
+
+CAESAR_AVX2_ONLY [[gnu::always_inline]] inline WindowImages look_up_rows(const WindowRows& rows,
+                                                                         __m256i index) noexcept
+{
+    WindowImages out{_mm256_setzero_si256(), _mm256_setzero_si256()};
+    const __m256i outside = _mm256_set1_epi8(0x70);
+    for (std::size_t r = 0; r < rows.count; ++r) {
+        const __m256i control = _mm256_adds_epu8(_mm256_sub_epi8(index, rows.starts[r]), outside);
+        out.firsts = _mm256_or_si256(out.firsts, _mm256_shuffle_epi8(rows.firsts[r], control));
+        out.seconds = _mm256_or_si256(out.seconds, _mm256_shuffle_epi8(rows.seconds[r], control));
+    }
+    return out;
+}
+
+// As turn_wide_block, where the characters that move fit in a window: the
+// images looked up row by row in registers rather than gathered, each
+// found at its lead byte, from the lead and the byte after it. Turns n
+// bytes, 32, or 31 when the 32nd starts a character; stores 32. Reads a
+// byte past the 32.
+CAESAR_AVX2_ONLY [[gnu::always_inline]] inline bool turn_window_block(const char* from, char* to,
+                                                                      std::size_t n, unsigned char first,
+                                                                      const WindowRows& rows) noexcept
+{
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+    const std::uint64_t high = bits_of(v);
+    const std::uint64_t leads = bits_of(_mm256_and_si256(_mm256_cmpgt_epi8(v, _mm256_set1_epi8(-63)),
+                                                         _mm256_cmpgt_epi8(_mm256_set1_epi8(-32), v)));
+    const std::uint64_t follows = bits_of(_mm256_cmpgt_epi8(_mm256_set1_epi8(-64), v));
+    const std::uint64_t in = (std::uint64_t{1} << n) - 1;
+    const std::uint64_t letters = leads & in;
+    if ((follows & in) != letters << 1U || (high & in) != ((letters | follows) & in)) {
+        return false;
+    }
+    // The lead bytes in the window, all of them leads of two bytes, but
+    // the 32nd, whose character ends past the block.
+    const __m256i lead = _mm256_sub_epi8(v, _mm256_set1_epi8(static_cast<char>(first)));
+    const __m256i near = _mm256_cmpeq_epi8(_mm256_min_epu8(lead, _mm256_set1_epi8(3)), lead);
+    const __m256i but_last = _mm256_set_epi8(0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                             -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m256i turned = n == 32 ? near : _mm256_and_si256(near, but_last);
+    __m256i out = v;
+    if (bits_of(turned) != 0) {
+        // Bits 0-1 of each byte to 6-7: a 16-bit shift, each byte's own bits kept.
+        const __m256i index =
+            _mm256_or_si256(_mm256_and_si256(_mm256_slli_epi16(lead, 6), _mm256_set1_epi8(-64)),
+                            _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + 1)),
+                                             _mm256_set1_epi8(0x3F)));
+        const WindowImages images = look_up_rows(rows, index);
+        // An image's lead byte is never 0.
+        const __m256i moved =
+            _mm256_andnot_si256(_mm256_cmpeq_epi8(images.firsts, _mm256_setzero_si256()), turned);
+        out = _mm256_blendv_epi8(out, images.firsts, moved);
+        out = _mm256_blendv_epi8(out, one_later(images.seconds), one_later(moved));
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), out);
+    return true;
+}
+
+// As many blocks in a row as turn_window_block turns, in one call: its
+// constants stay in registers from block to block, and where the next
+// block starts is found from one byte, not from the block's vectors.
+// Returns the bytes turned.
+CAESAR_AVX2_ONLY std::size_t turn_window_blocks(const char* from, char* to, std::size_t left,
+                                                const Rotor::Window& window) noexcept
+{
+    const WindowRows rows = rows_of(window);
+    const unsigned char first = window.first;
+    std::size_t i = 0;
+    while (left - i >= 33) {
+        const auto end = static_cast<unsigned char>(from[i + 31]);
+        const std::size_t n = end >= 0xC2 && end <= 0xDF ? 31 : 32;
+        if (!turn_window_block(from + i, to + i, n, first, rows)) {
+            break;
+        }
+        i += n;
+    }
+    return i;
+}
 #endif
 
 #if defined(__GNUC__) && defined(__x86_64__)
@@ -621,6 +739,11 @@ std::size_t turn_a_block(const char* from, char* to, std::size_t left, const std
     }
 #endif
 #ifdef CAESAR_AVX2
+    if (wide && window.first != 0 && left >= 33) {
+        if (const std::size_t turned = turn_window_blocks(from, to, left, window); turned != 0) {
+            return turned;
+        }
+    }
     if (wide && left >= 33) {
         if (const std::size_t turned = turn_wide_block(from, to, two); turned != 0) {
             return turned;

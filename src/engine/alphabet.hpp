@@ -81,6 +81,10 @@ public:
         unsigned char first = 0; // 0: no window
         std::array<std::uint8_t, 256> leads{};
         std::array<std::uint8_t, 256> seconds{};
+        // The rows of sixteen that move some character, by index >> 4: a
+        // processor with sixteen-byte lookups alone (AVX2) looks up these.
+        std::array<std::uint8_t, 16> rows{};
+        std::size_t moving_rows = 0;
     };
 
 private:
