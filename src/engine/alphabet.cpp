@@ -594,32 +594,50 @@ CAESAR_AVX2_ONLY [[gnu::always_inline]] inline WindowImages look_up_rows(const W
     return out;
 }
 
-// As turn_wide_block, where the characters that move fit in a window: the
-// images looked up row by row in registers rather than gathered, each
-// found at its lead byte, from the lead and the byte after it. Turns n
-// bytes, 32, or 31 when the 32nd starts a character; stores 32. Reads a
-// byte past the 32.
-CAESAR_AVX2_ONLY [[gnu::always_inline]] inline bool turn_window_block(const char* from, char* to,
-                                                                      std::size_t n, unsigned char first,
-                                                                      const WindowRows& rows) noexcept
+// How many of the first n bytes at from, 32 or 31, are whole characters
+// of one or two bytes: up to the first byte that breaks the rule (a lead
+// with no continuation after it, a continuation with no lead before it,
+// or any other byte from 0x80), and not a lead cut from its continuation.
+CAESAR_AVX2_ONLY [[gnu::always_inline]] inline std::size_t whole_prefix(__m256i v, std::size_t n) noexcept
 {
-    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
     const std::uint64_t high = bits_of(v);
     const std::uint64_t leads = bits_of(_mm256_and_si256(_mm256_cmpgt_epi8(v, _mm256_set1_epi8(-63)),
                                                          _mm256_cmpgt_epi8(_mm256_set1_epi8(-32), v)));
     const std::uint64_t follows = bits_of(_mm256_cmpgt_epi8(_mm256_set1_epi8(-64), v));
     const std::uint64_t in = (std::uint64_t{1} << n) - 1;
-    const std::uint64_t letters = leads & in;
-    if ((follows & in) != letters << 1U || (high & in) != ((letters | follows) & in)) {
-        return false;
+    const std::uint64_t broken = ((follows ^ (leads << 1U)) | (high & ~(leads | follows))) & in;
+    if (broken == 0) {
+        return n;
     }
-    // The lead bytes in the window, all of them leads of two bytes, but
-    // the 32nd, whose character ends past the block.
+    const auto at = static_cast<std::size_t>(std::countr_zero(broken));
+    return at != 0 && ((leads >> (at - 1)) & 1U) != 0 ? at - 1 : at;
+}
+
+// Lanes below n: -1 from here, 0 from 32 on, read at 32 - n.
+constexpr std::array<std::int8_t, 64> below = [] {
+    std::array<std::int8_t, 64> out{};
+    for (std::size_t i = 0; i < 32; ++i) {
+        out[i] = -1;
+    }
+    return out;
+}();
+
+// As turn_wide_block, where the characters that move fit in a window: the
+// images looked up row by row in registers rather than gathered, each
+// found at its lead byte, from the lead and the byte after it. Turns the
+// first n bytes, whole characters; stores 32. Reads a byte past the 32.
+CAESAR_AVX2_ONLY [[gnu::always_inline]] inline void turn_window_block(const char* from, char* to, __m256i v,
+                                                                      std::size_t n, unsigned char first,
+                                                                      const WindowRows& rows) noexcept
+{
+    // The lead bytes in the window, all of them leads of two bytes, in the
+    // n bytes turned.
     const __m256i lead = _mm256_sub_epi8(v, _mm256_set1_epi8(static_cast<char>(first)));
     const __m256i near = _mm256_cmpeq_epi8(_mm256_min_epu8(lead, _mm256_set1_epi8(3)), lead);
-    const __m256i but_last = _mm256_set_epi8(0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
-                                             -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
-    const __m256i turned = n == 32 ? near : _mm256_and_si256(near, but_last);
+    const __m256i turned =
+        n == 32 ? near
+                : _mm256_and_si256(
+                      near, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(below.data() + 32 - n)));
     __m256i out = v;
     if (bits_of(turned) != 0) {
         // Bits 0-1 of each byte to 6-7: a 16-bit shift, each byte's own bits kept.
@@ -635,26 +653,36 @@ CAESAR_AVX2_ONLY [[gnu::always_inline]] inline bool turn_window_block(const char
         out = _mm256_blendv_epi8(out, one_later(images.seconds), one_later(moved));
     }
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), out);
-    return true;
 }
 
-// As many blocks in a row as turn_window_block turns, in one call: its
-// constants stay in registers from block to block, and where the next
-// block starts is found from one byte, not from the block's vectors.
-// Returns the bytes turned.
+// Blocks in a row, in one call: the window's rows are made once, when a
+// block first has characters to turn, and stay in registers from block to
+// block; where the next block starts is found from one byte, not from the
+// block's vectors. A block that holds another character (U+0800 on, or no
+// UTF-8) is turned up to it, and ends the run. Returns the bytes turned.
 CAESAR_AVX2_ONLY std::size_t turn_window_blocks(const char* from, char* to, std::size_t left,
                                                 const Rotor::Window& window) noexcept
 {
-    const WindowRows rows = rows_of(window);
-    const unsigned char first = window.first;
+    WindowRows rows;
+    bool made = false;
     std::size_t i = 0;
     while (left - i >= 33) {
         const auto end = static_cast<unsigned char>(from[i + 31]);
-        const std::size_t n = end >= 0xC2 && end <= 0xDF ? 31 : 32;
-        if (!turn_window_block(from + i, to + i, n, first, rows)) {
+        const std::size_t n = end >= 0xC2 && end <= 0xDF ? 31 : 32; // the 32nd starts a character
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
+        const std::size_t whole = whole_prefix(v, n);
+        if (whole == 0) {
             break;
         }
-        i += n;
+        if (!made) {
+            rows = rows_of(window);
+            made = true;
+        }
+        turn_window_block(from + i, to + i, v, whole, window.first, rows);
+        i += whole;
+        if (whole != n) {
+            break;
+        }
     }
     return i;
 }
@@ -740,9 +768,9 @@ std::size_t turn_a_block(const char* from, char* to, std::size_t left, const std
 #endif
 #ifdef CAESAR_AVX2
     if (wide && window.first != 0 && left >= 33) {
-        if (const std::size_t turned = turn_window_blocks(from, to, left, window); turned != 0) {
-            return turned;
-        }
+        // None turned: the block starts with another character, which
+        // the narrower ways would not turn either.
+        return turn_window_blocks(from, to, left, window);
     }
     if (wide && left >= 33) {
         if (const std::size_t turned = turn_wide_block(from, to, two); turned != 0) {
