@@ -506,22 +506,44 @@ CAESAR_AVX2_ONLY __m256i one_later(__m256i x) noexcept
     return _mm256_alignr_epi8(x, _mm256_permute2x128_si256(x, x, 0x08), 15);
 }
 
+// The lead bytes of two-byte characters, 0xC2 to 0xDF: as signed bytes,
+// -62 to -33.
+CAESAR_AVX2_ONLY [[gnu::always_inline]] inline __m256i two_byte_leads(__m256i v) noexcept
+{
+    return _mm256_and_si256(_mm256_cmpgt_epi8(v, _mm256_set1_epi8(-63)),
+                            _mm256_cmpgt_epi8(_mm256_set1_epi8(-32), v));
+}
+
+// How many of the first n bytes of v, 32 or 31, are whole characters of
+// one or two bytes: up to the first byte that breaks the rule (a lead
+// with no continuation after it, a continuation with no lead before it,
+// or any other byte from 0x80), and not a lead cut from its continuation.
+CAESAR_AVX2_ONLY [[gnu::always_inline]] inline std::size_t whole_prefix(__m256i v, std::size_t n) noexcept
+{
+    const std::uint64_t high = bits_of(v);
+    const std::uint64_t leads = bits_of(two_byte_leads(v));
+    const std::uint64_t follows = bits_of(_mm256_cmpgt_epi8(_mm256_set1_epi8(-64), v));
+    const std::uint64_t in = (std::uint64_t{1} << n) - 1;
+    const std::uint64_t broken = ((follows ^ (leads << 1U)) | (high & ~(leads | follows))) & in;
+    if (broken == 0) {
+        return n;
+    }
+    const auto at = static_cast<std::size_t>(std::countr_zero(broken));
+    return at != 0 && ((leads >> (at - 1)) & 1U) != 0 ? at - 1 : at;
+}
+
 // As turn_block, thirty-two bytes at a time, where the processor has AVX2.
 // Reads a byte past the 32.
 CAESAR_AVX2_ONLY std::size_t turn_wide_block(const char* from, char* to, const std::uint16_t* two) noexcept
 {
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
-    const std::uint64_t high = bits_of(v);
-    const __m256i lead = _mm256_and_si256(_mm256_cmpgt_epi8(v, _mm256_set1_epi8(-63)),
-                                          _mm256_cmpgt_epi8(_mm256_set1_epi8(-32), v));
+    const __m256i lead = two_byte_leads(v);
     const std::uint64_t leads = bits_of(lead);
-    const std::uint64_t follows = bits_of(_mm256_cmpgt_epi8(_mm256_set1_epi8(-64), v));
     const std::size_t n = (leads >> 31U) != 0 ? 31 : 32;
-    const std::uint64_t in = (std::uint64_t{1} << n) - 1;
-    const std::uint64_t letters = leads & in;
-    if ((follows & in) != letters << 1U || (high & in) != ((letters | follows) & in)) {
+    if (whole_prefix(v, n) != n) {
         return 0;
     }
+    const std::uint64_t letters = leads & ((std::uint64_t{1} << n) - 1);
     if (letters == 0) {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), v);
         return n;
@@ -594,25 +616,6 @@ CAESAR_AVX2_ONLY [[gnu::always_inline]] inline WindowImages look_up_rows(const W
     return out;
 }
 
-// How many of the first n bytes at from, 32 or 31, are whole characters
-// of one or two bytes: up to the first byte that breaks the rule (a lead
-// with no continuation after it, a continuation with no lead before it,
-// or any other byte from 0x80), and not a lead cut from its continuation.
-CAESAR_AVX2_ONLY [[gnu::always_inline]] inline std::size_t whole_prefix(__m256i v, std::size_t n) noexcept
-{
-    const std::uint64_t high = bits_of(v);
-    const std::uint64_t leads = bits_of(_mm256_and_si256(_mm256_cmpgt_epi8(v, _mm256_set1_epi8(-63)),
-                                                         _mm256_cmpgt_epi8(_mm256_set1_epi8(-32), v)));
-    const std::uint64_t follows = bits_of(_mm256_cmpgt_epi8(_mm256_set1_epi8(-64), v));
-    const std::uint64_t in = (std::uint64_t{1} << n) - 1;
-    const std::uint64_t broken = ((follows ^ (leads << 1U)) | (high & ~(leads | follows))) & in;
-    if (broken == 0) {
-        return n;
-    }
-    const auto at = static_cast<std::size_t>(std::countr_zero(broken));
-    return at != 0 && ((leads >> (at - 1)) & 1U) != 0 ? at - 1 : at;
-}
-
 // Lanes below n: -1 from here, 0 from 32 on, read at 32 - n.
 constexpr std::array<std::int8_t, 64> below = [] {
     std::array<std::int8_t, 64> out{};
@@ -635,9 +638,7 @@ CAESAR_AVX2_ONLY [[gnu::always_inline]] inline void turn_window_block(const char
     const __m256i lead = _mm256_sub_epi8(v, _mm256_set1_epi8(static_cast<char>(first)));
     const __m256i near = _mm256_cmpeq_epi8(_mm256_min_epu8(lead, _mm256_set1_epi8(3)), lead);
     const __m256i turned =
-        n == 32 ? near
-                : _mm256_and_si256(
-                      near, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(below.data() + 32 - n)));
+        _mm256_and_si256(near, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(below.data() + 32 - n)));
     __m256i out = v;
     if (bits_of(turned) != 0) {
         // Bits 0-1 of each byte to 6-7: a 16-bit shift, each byte's own bits kept.
@@ -768,8 +769,8 @@ std::size_t turn_a_block(const char* from, char* to, std::size_t left, const std
 #endif
 #ifdef CAESAR_AVX2
     if (wide && window.first != 0 && left >= 33) {
-        // None turned: the block starts with another character, which
-        // the narrower ways would not turn either.
+        // Even when it turns none: the block then starts with a character
+        // that the other ways would not turn either.
         return turn_window_blocks(from, to, left, window);
     }
     if (wide && left >= 33) {

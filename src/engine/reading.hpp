@@ -210,8 +210,9 @@ struct Stream {
         // A word alone is given whole; a snippet, cut.
         ends_in_word = s.back() != 0 && std::find(s.begin() + 2, s.end(), 0) != s.end();
         end_word();
-        between += cases.cost();
-        alone_cases = cases.cost(true) - cases.cost();
+        const double cost = cases.cost();
+        between += cost;
+        alone_cases = cases.cost(true) - cost;
     }
 
 private:
