@@ -23,7 +23,8 @@ using fast::log_sum;
 // Space, tab and the ends of lines.
 constexpr bool is_space(unsigned char b)
 {
-    return b == ' ' || b == '\t' || b == '\n' || b == '\r';
+    constexpr std::uint64_t spaces = 1ULL << ' ' | 1ULL << '\t' | 1ULL << '\n' | 1ULL << '\r';
+    return b <= ' ' && (spaces >> b & 1U) != 0;
 }
 
 constexpr bool is_digit(unsigned char b)
@@ -71,15 +72,16 @@ constexpr unsigned char awaited_after(unsigned char b, unsigned char awaited)
 
 // The bytes that join words as often as they part them: don't, e-mail,
 // www.example.org, snake_case, a/b, 3D, word(s), flag{words}.
+inline constexpr std::array<bool, 256> joining = [] {
+    std::array<bool, 256> out{};
+    for (const char c : std::string_view(" \t\n\r-'._/:@,&(){}[]0123456789")) {
+        out[static_cast<unsigned char>(c)] = true;
+    }
+    return out;
+}();
+
 constexpr bool joins(unsigned char b)
 {
-    constexpr std::array<bool, 256> joining = [] {
-        std::array<bool, 256> out{};
-        for (const char c : std::string_view(" \t\n\r-'._/:@,&(){}[]0123456789")) {
-            out[static_cast<unsigned char>(c)] = true;
-        }
-        return out;
-    }();
     return joining[b];
 }
 
@@ -105,7 +107,10 @@ public:
         } else {
             normal_ += upper == upper_ ? kept : flip;
         }
-        first_ = starts;
+        // A capital after small letters inside a word starts a part of it,
+        // as in camelCase and McDonald: what follows is read as after a
+        // word's first capital.
+        first_ = starts || (upper && !upper_);
         upper_ = upper;
     }
     // ln of the chance of the cases taken; with alone, in a text of letters

@@ -250,6 +250,10 @@ TEST(Rank, FindsTheAlphabetAndTheShift)
         // Capitals and digits look worse at first than the small letters of
         // the shift 32 further on; nothing reads then, so all are weighed.
         {"COST OF ALL NECESSARY SERVICING, REPAIR OR CORRECTION. 16. Limit", 1, 60},
+        // A capital inside a word starts a part of it, as in camelCase: not
+        // the capitals, digits and marks of the shift 32 further on.
+        {"now raises either SSLWantReadError or SSLWantWriteError", 1, 47},
+        {"GtkRange, GtkScale and GtkScrollbar have been ported to use", 1, 47},
     };
     for (const Row& row : rows) {
         const caesar::Ranking r = rank(encrypt_in(row.cipher, row.plain, row.shift), every);
