@@ -524,7 +524,10 @@ CAESAR_AVX2_ONLY [[gnu::always_inline]] inline std::size_t whole_prefix(__m256i 
     const std::uint64_t leads = bits_of(two_byte_leads(v));
     const std::uint64_t follows = bits_of(_mm256_cmpgt_epi8(_mm256_set1_epi8(-64), v));
     const std::uint64_t in = (std::uint64_t{1} << n) - 1;
-    const std::uint64_t broken = ((follows ^ (leads << 1U)) | (high & ~(leads | follows))) & in;
+    // A lead's continuation is looked for a byte on, past the n too: with
+    // n 31, the byte after a lead at 30 is the lead that made it 31.
+    const std::uint64_t broken =
+        ((follows ^ (leads << 1U)) & (in << 1U | 1U)) | (high & ~(leads | follows) & in);
     if (broken == 0) {
         return n;
     }

@@ -264,6 +264,20 @@ TEST(Shift, LongTextsAsCharacterByCharacter)
     }
 }
 
+// A lead byte alone, just before the lead that ends a block of 32 bytes:
+// it stays, and is not turned with that lead as its second byte.
+TEST(Shift, LeadAloneBeforeABlocksLastByte)
+{
+    const std::vector<Alphabet> russian = caesar::parse_alphabets("[:ru:]").alphabets;
+    const std::vector<int> rotations(russian.size(), 5);
+    const std::string dots(40, '.');
+    for (const std::size_t before : {std::size_t{29}, std::size_t{30}, std::size_t{31}}) {
+        const std::string text = std::string(before, '.') + "\xd1\xd1\x82" + dots;     // a lead, then т
+        const std::string expected = std::string(before, '.') + "\xd1\xd1\x87" + dots; // ч
+        EXPECT_EQ(apply(russian, rotations, text), expected) << before;
+    }
+}
+
 // In place, as ASCII alphabets are turned: runs such as !-~ by arithmetic,
 // others by a table; the same as the general way, on every byte.
 TEST(Shift, AsciiAlphabetsWorkInPlace)
