@@ -32,6 +32,7 @@ using detail::Noise;
 using detail::noise_script;
 using detail::read_symbols;
 using detail::rough_score;
+using detail::RoughBound;
 using detail::scores_of;
 using detail::script_noise;
 using detail::script_reading;
@@ -237,6 +238,10 @@ public:
     }
     [[nodiscard]] std::uint64_t hash() const { return turn_ ? text_hash(text_, *turn_) : text_hash(text_); }
     [[nodiscard]] double rough() const { return turn_ ? rough_score(text_, *turn_) : rough_score(text_); }
+    [[nodiscard]] double most(const RoughBound& bound) const
+    {
+        return turn_ ? bound.of(*turn_) : bound.of([](unsigned char b) { return b; });
+    }
 
 private:
     std::string_view text_; // decrypted, unless turn_ is to decrypt it
@@ -285,6 +290,8 @@ Decrypted decrypt_all(std::string_view text, std::span<const Cipher> ciphers)
     hashes.reserve(most);
     const bool ascii_only = std::all_of(text.begin(), text.end(), [](char b) { return (b & 0x80) == 0; });
     std::size_t earlier = 0; // the readings of the alphabets before
+    const RoughBound bound(text);
+    double best = -std::numeric_limits<double>::infinity(); // of the rough looks so far
     for (std::size_t c = 0; c < ciphers.size(); ++c) {
         const Cipher& cipher = ciphers[c];
         const Places& at = out.places.emplace_back(places(cipher));
@@ -310,9 +317,17 @@ Decrypted decrypt_all(std::string_view text, std::span<const Cipher> ciphers)
             const double prior = language_prior * cipher.share * cipher.prior(shift);
             out.readings.push_back({c, shift, prior, false, 0, first ? r : same});
             hashes.push_back(h);
-            out.rough.push_back(looked_at(cipher, c, shift, first)
-                                    ? look.rough() + log_prior(prior)
-                                    : -std::numeric_limits<double>::infinity());
+            // A reading bound to fall short of the best so far by more than
+            // the margin is dropped as its look would drop it.
+            double rough = -std::numeric_limits<double>::infinity();
+            if (looked_at(cipher, c, shift, first)) {
+                const double prior_log = log_prior(prior);
+                if (look.most(bound) + prior_log + RoughBound::slack >= best - rough_margin) {
+                    rough = look.rough() + prior_log;
+                    best = std::max(best, rough);
+                }
+            }
+            out.rough.push_back(rough);
         }
         earlier = out.readings.size();
     }

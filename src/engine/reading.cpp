@@ -6,27 +6,34 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace caesar::detail {
 namespace {
 
-// The chance of each byte between words, in text in a language, by kind
-// of byte: a space is common, a brace rare.
-constexpr std::array<double, 13> between_chances = {
-    0.6,        // space
-    0.08,       // line end
-    0.01,       // carriage return, hyphen
-    0.005,      // tab
-    0.05,       // full stop, comma
-    0.006,      // digit
-    0.007,      // ' " : ; ! ? ( ) /
-    0.008,      // { }: flag{words_run_together}
-    0.004,      // _
-    0.002,      // * = # [ ] < > + & @ % $: code
-    0.0005,     // any other printable
-    0.0002,     // any other control
-    0.045 / 128 // a byte beyond ASCII
+// ln of the chance of each byte between words, in text in a language, by
+// kind of byte: a space is common, a brace rare. Written out, as they are
+// read before anything runs.
+constexpr std::array<double, 13> between_logs = {
+    -0.5108256237659907, // ln 0.6: space
+    -2.5257286443082556, // ln 0.08: line end
+    -4.605170185988091,  // ln 0.01: carriage return, hyphen
+    -5.298317366548036,  // ln 0.005: tab
+    -2.995732273553991,  // ln 0.05: full stop, comma
+    -5.115995809754082,  // ln 0.006: digit
+    -4.961845129926823,  // ln 0.007: ' " : ; ! ? ( ) /
+    -4.8283137373023015, // ln 0.008: { }: flag{words_run_together}
+    -5.521460917862246,  // ln 0.004: _
+    -6.214608098422191,  // ln 0.002: * = # [ ] < > + & @ % $: code
+    -7.600902459542082,  // ln 0.0005: any other printable
+    -8.517193191416238,  // ln 0.0002: any other control
+    -7.953123053131434,  // ln(0.045 / 128): a byte beyond ASCII
 };
+
+// ln 0.3: a run of one mark between words (----, ****) goes on cheaply.
+constexpr double repeat_cost = -1.2;
+constexpr double next_digit_cost = -3; // a digit after a digit: ln(0.5 / 10)
+constexpr double pair_cost = -1.6;     // ln 0.2: the bracket awaited, at some place between words
 
 // That a text is a flag, name{words}: its braces are then its form's, not
 // rare marks.
@@ -213,17 +220,53 @@ bool spaces_on(std::string_view text, std::size_t i)
 
 const std::array<double, 256>& between_words()
 {
-    static const std::array<double, 256> table = [] {
-        std::array<double, between_chances.size()> logs{};
-        std::transform(between_chances.begin(), between_chances.end(), logs.begin(),
-                       [](double p) { return std::log(p); });
+    static constexpr std::array<double, 256> table = [] {
         std::array<double, 256> out{};
         std::transform(between_kind.begin(), between_kind.end(), out.begin(),
-                       [&logs](std::uint8_t k) { return logs[k]; });
+                       [](std::uint8_t k) { return between_logs[k]; });
         return out;
     }();
     return table;
 }
+
+RoughBound::RoughBound(std::string_view text)
+{
+    std::array<std::uint32_t, 256> counts{};
+    std::vector<unsigned char> seen;
+    for (const char x : text) {
+        const auto b = static_cast<unsigned char>(x);
+        if (counts[b]++ == 0) {
+            seen.push_back(b);
+        }
+    }
+    bytes_.reserve(seen.size());
+    for (const unsigned char b : seen) {
+        bytes_.push_back({b, static_cast<double>(counts[b] - 1)});
+    }
+}
+
+// What between_cost gives at most: a byte's chance between words, or the
+// awaited bracket's pair, or a digit going on a number; after the first,
+// a run's.
+constexpr RoughBound::Best RoughBound::best = [] {
+    constexpr double never = -std::numeric_limits<double>::infinity();
+    Best out{};
+    for (std::size_t b = 0; b < out.first.size(); ++b) {
+        const auto c = static_cast<unsigned char>(b);
+        if (letter_index(c) < 26) {
+            out.first[b] = out.more[b] = rough_letter;
+        } else if (is_space(c)) {
+            out.first[b] = out.more[b] = 0;
+        } else {
+            const bool closes_pair = c == ')' || c == ']' || c == '}'; // may be awaited
+            const double alone = std::max({between_logs[between_kind[b]], closes_pair ? pair_cost : never,
+                                           is_digit(c) ? next_digit_cost : never});
+            out.first[b] = alone;
+            out.more[b] = std::max(alone, repeat_cost);
+        }
+    }
+    return out;
+}();
 
 void add_boundary(std::vector<std::uint8_t>& s)
 {
@@ -234,22 +277,19 @@ void add_boundary(std::vector<std::uint8_t>& s)
 
 double between_cost(unsigned char b, unsigned char prev, bool attached, bool number, unsigned char awaited)
 {
-    constexpr double repeat = -1.2;   // ln 0.3
-    constexpr double other = -0.36;   // ln 0.7
-    constexpr double next_digit = -3; // a digit after a digit: ln(0.5 / 10)
-    constexpr double detached = -3;   // ln 0.05: a mark after white space ( .profile, 3 , 4)
-    constexpr double pair = -1.6;     // ln 0.2: the bracket awaited, at some place between words
+    constexpr double other = -0.36; // ln 0.7
+    constexpr double detached = -3; // ln 0.05: a mark after white space ( .profile, 3 , 4)
     if (prev != 0 && b == prev) {
-        return repeat;
+        return repeat_cost;
     }
     if (b == awaited && b != 0) {
-        return (prev == 0 ? 0 : other) + pair;
+        return (prev == 0 ? 0 : other) + pair_cost;
     }
     const bool digits = is_digit(b) && (is_digit(prev) || (number && inside_numbers(prev)));
     const bool after_space = (marks[b] & closes) != 0 && is_space(prev);
     const bool before_space =
         ((marks[prev] & opens) != 0 || (attached && (marks[prev] & joins_two) != 0)) && is_space(b);
-    return (prev == 0 ? 0 : other) + (digits ? next_digit : between_words()[b]) +
+    return (prev == 0 ? 0 : other) + (digits ? next_digit_cost : between_words()[b]) +
            (after_space || before_space ? detached : 0);
 }
 

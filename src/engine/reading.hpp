@@ -278,9 +278,11 @@ void read_script(std::string_view text, const model::Script& script, ScriptText&
 // fall far below those that make letters of symbols. The decryption is
 // text with each byte b read as decrypted(b): a shift of ASCII is looked
 // at without being written out.
+constexpr double rough_letter = -2.4849066497880004; // ln(1 / 12): a letter as a word's, roughly
+
 template <typename Decrypted> double rough_score(std::string_view text, Decrypted decrypted)
 {
-    constexpr double letter = -2.4849066497880004; // ln(1 / 12): a letter as a word's, roughly
+    constexpr double letter = rough_letter;
     Cases cases;
     double score = 0;
     unsigned char prev = 0; // the byte before, between words; 0 after a letter
@@ -317,5 +319,40 @@ inline double rough_score(std::string_view text)
 {
     return rough_score(text, [](unsigned char b) { return b; });
 }
+
+// The most that rough_score can give a text of these bytes, however they
+// are decrypted: a letter at best as a word's, white space nothing, and
+// each other byte at best as between words, or as the bracket awaited,
+// or a digit after a digit, and the rest of its occurrences as a run of
+// it; the cases nothing. A shift whose bound falls far enough short needs
+// no look: a short text's many shifts are told apart in a few steps each,
+// a long one's in one for each byte that it holds.
+class RoughBound {
+public:
+    // What a look may still exceed its bound by: the fast math of the cases.
+    static constexpr double slack = 1e-6;
+    explicit RoughBound(std::string_view text);
+    template <typename Decrypted> [[nodiscard]] double of(Decrypted decrypted) const
+    {
+        double out = 0;
+        for (const auto& [b, more] : bytes_) {
+            const unsigned char d = decrypted(b);
+            out += best.first[d] + more * best.more[d];
+        }
+        return out;
+    }
+
+private:
+    struct Best {
+        std::array<double, 256> first; // at best, of a byte
+        std::array<double, 256> more;  // of each more of it
+    };
+    static const Best best;
+    struct Count {
+        unsigned char b;
+        double more; // occurrences after the first
+    };
+    std::vector<Count> bytes_;
+};
 
 } // namespace caesar::detail

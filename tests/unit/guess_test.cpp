@@ -465,6 +465,31 @@ TEST(Reading, ShiftedSymbolsAreTheDecryptions)
     }
 }
 
+// The bound that spares most shifts their rough look must hold for every
+// decryption: else a reading would be dropped that the look keeps.
+TEST(Reading, RoughBoundHoldsUnderEveryShift)
+{
+    for (const std::string_view text :
+         {"Khoor", "Hello, World!", "((a)) [b] {c}}", "0000 1234 5.6.7", "----****~~~~", "a  \t\n b",
+          "fl4g{w3lc0m3_t0_th3_g4m3}", "caf\xC3\xA9 \x01\x7F", ")))]]]}}}", "", "ZZ top (a-z) 8-)"}) {
+        const caesar::detail::RoughBound bound(text);
+        for (int shift = 0; shift < 94; ++shift) {
+            std::string decrypted;
+            caesar::decrypt(every[1], shift, text, decrypted);
+            const double most = bound.of([&](unsigned char b) {
+                std::string one;
+                caesar::decrypt(every[1], shift, std::string(1, static_cast<char>(b)), one);
+                return static_cast<unsigned char>(one[0]);
+            });
+            EXPECT_LE(caesar::detail::rough_score(decrypted), most + caesar::detail::RoughBound::slack)
+                << text << " " << shift;
+            EXPECT_NEAR(caesar::detail::RoughBound(decrypted).of([](unsigned char b) { return b; }), most,
+                        1e-9)
+                << text << " " << shift;
+        }
+    }
+}
+
 // How far words are spaced apart is no evidence: a run of spaces, tabs
 // or line ends weighs as one of them, in every reading and in none.
 TEST(Rank, SpacingWeighsAsOneSpace)
