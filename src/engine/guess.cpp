@@ -290,6 +290,9 @@ Decrypted decrypt_all(std::string_view text, std::span<const Cipher> ciphers)
     hashes.reserve(most);
     const bool ascii_only = std::all_of(text.begin(), text.end(), [](char b) { return (b & 0x80) == 0; });
     std::size_t earlier = 0; // the readings of the alphabets before
+    // Their hashes, filtered: most decryptions are none that an earlier
+    // alphabet gave, and are told so without a search.
+    std::bitset<1024> earlier_hashes;
     const RoughBound bound(text);
     double best = -std::numeric_limits<double>::infinity(); // of the rough looks so far
     for (std::size_t c = 0; c < ciphers.size(); ++c) {
@@ -310,9 +313,11 @@ Decrypted decrypt_all(std::string_view text, std::span<const Cipher> ciphers)
             const std::uint64_t h = look.hash();
             const std::size_t r = out.readings.size();
             // A script's shifts that move nothing are one reading, its first.
-            const std::size_t same = moves || shift == 0
-                                         ? same_reading(hashes, earlier, h, out.readings, ciphers, cipher)
-                                         : r - static_cast<std::size_t>(shift);
+            const std::size_t same =
+                moves || shift == 0 ? (earlier_hashes[h % earlier_hashes.size()]
+                                           ? same_reading(hashes, earlier, h, out.readings, ciphers, cipher)
+                                           : earlier)
+                                    : r - static_cast<std::size_t>(shift);
             const bool first = same == earlier;
             const double prior = language_prior * cipher.share * cipher.prior(shift);
             out.readings.push_back({c, shift, prior, false, 0, first ? r : same});
@@ -329,7 +334,9 @@ Decrypted decrypt_all(std::string_view text, std::span<const Cipher> ciphers)
             }
             out.rough.push_back(rough);
         }
-        earlier = out.readings.size();
+        for (; earlier < out.readings.size(); ++earlier) {
+            earlier_hashes.set(hashes[earlier] % earlier_hashes.size());
+        }
     }
     return out;
 }
