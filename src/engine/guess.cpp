@@ -208,12 +208,20 @@ bool moves_some(std::span<const Cipher> one, std::string_view text, bool ascii_o
     return cipher.script == 0 || ((!ascii_only || turns_ascii(cipher)) && Moved(one).count(text) != 0);
 }
 
+// The hashes of the readings of the alphabets before, filtered: most
+// decryptions are none that an earlier alphabet gave, and are told so
+// without a search.
+using HashFilter = std::bitset<1024>;
+
 // The first of the readings before earlier that gives the decryption whose
 // hash is h and is read in the languages of cipher, or earlier if none.
-std::size_t same_reading(std::span<const std::uint64_t> hashes, std::size_t earlier, std::uint64_t h,
-                         std::span<const Reading> readings, std::span<const Cipher> ciphers,
+std::size_t same_reading(std::span<const std::uint64_t> hashes, const HashFilter& filter, std::size_t earlier,
+                         std::uint64_t h, std::span<const Reading> readings, std::span<const Cipher> ciphers,
                          const Cipher& cipher)
 {
+    if (!filter[h % filter.size()]) {
+        return earlier;
+    }
     const auto before = hashes.begin() + static_cast<std::ptrdiff_t>(earlier);
     for (auto j = hashes.begin(); (j = std::find(j, before, h)) != before; ++j) {
         const auto k = static_cast<std::size_t>(j - hashes.begin());
@@ -275,6 +283,19 @@ bool looked_at(const Cipher& cipher, std::size_t c, int shift, bool first)
     return first && (c != 0 || shift == 0) && cipher.script == 0;
 }
 
+// A reading's rough look, with the log of its prior; or none, if a bound
+// on it falls short of the best so far by more than the margin, as the
+// look itself would. Keeps the best so far.
+double rough_look(const Look& look, const RoughBound& bound, double log_prior, double& best)
+{
+    if (look.most(bound) + log_prior + RoughBound::slack < best - rough_margin) {
+        return -std::numeric_limits<double>::infinity();
+    }
+    const double rough = look.rough() + log_prior;
+    best = std::max(best, rough);
+    return rough;
+}
+
 Decrypted decrypt_all(std::string_view text, std::span<const Cipher> ciphers)
 {
     Decrypted out;
@@ -290,9 +311,7 @@ Decrypted decrypt_all(std::string_view text, std::span<const Cipher> ciphers)
     hashes.reserve(most);
     const bool ascii_only = std::all_of(text.begin(), text.end(), [](char b) { return (b & 0x80) == 0; });
     std::size_t earlier = 0; // the readings of the alphabets before
-    // Their hashes, filtered: most decryptions are none that an earlier
-    // alphabet gave, and are told so without a search.
-    std::bitset<1024> earlier_hashes;
+    HashFilter earlier_hashes;
     const RoughBound bound(text);
     double best = -std::numeric_limits<double>::infinity(); // of the rough looks so far
     for (std::size_t c = 0; c < ciphers.size(); ++c) {
@@ -313,26 +332,16 @@ Decrypted decrypt_all(std::string_view text, std::span<const Cipher> ciphers)
             const std::uint64_t h = look.hash();
             const std::size_t r = out.readings.size();
             // A script's shifts that move nothing are one reading, its first.
-            const std::size_t same =
-                moves || shift == 0 ? (earlier_hashes[h % earlier_hashes.size()]
-                                           ? same_reading(hashes, earlier, h, out.readings, ciphers, cipher)
-                                           : earlier)
-                                    : r - static_cast<std::size_t>(shift);
+            const std::size_t same = moves || shift == 0 ? same_reading(hashes, earlier_hashes, earlier, h,
+                                                                        out.readings, ciphers, cipher)
+                                                         : r - static_cast<std::size_t>(shift);
             const bool first = same == earlier;
             const double prior = language_prior * cipher.share * cipher.prior(shift);
             out.readings.push_back({c, shift, prior, false, 0, first ? r : same});
             hashes.push_back(h);
-            // A reading bound to fall short of the best so far by more than
-            // the margin is dropped as its look would drop it.
-            double rough = -std::numeric_limits<double>::infinity();
-            if (looked_at(cipher, c, shift, first)) {
-                const double prior_log = log_prior(prior);
-                if (look.most(bound) + prior_log + RoughBound::slack >= best - rough_margin) {
-                    rough = look.rough() + prior_log;
-                    best = std::max(best, rough);
-                }
-            }
-            out.rough.push_back(rough);
+            out.rough.push_back(looked_at(cipher, c, shift, first)
+                                    ? rough_look(look, bound, log_prior(prior), best)
+                                    : -std::numeric_limits<double>::infinity());
         }
         for (; earlier < out.readings.size(); ++earlier) {
             earlier_hashes.set(hashes[earlier] % earlier_hashes.size());

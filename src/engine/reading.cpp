@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <limits>
+#include <iterator>
 
 namespace caesar::detail {
 namespace {
@@ -229,7 +229,7 @@ const std::array<double, 256>& between_words()
     return table;
 }
 
-RoughBound::RoughBound(std::string_view text)
+RoughBound::RoughBound(std::string_view text) : best_(best())
 {
     std::array<std::uint32_t, 256> counts{};
     std::vector<unsigned char> seen;
@@ -240,33 +240,40 @@ RoughBound::RoughBound(std::string_view text)
         }
     }
     bytes_.reserve(seen.size());
-    for (const unsigned char b : seen) {
-        bytes_.push_back({b, static_cast<double>(counts[b] - 1)});
-    }
+    std::transform(seen.begin(), seen.end(), std::back_inserter(bytes_), [&counts](unsigned char b) {
+        return Count{b, static_cast<double>(counts[b] - 1)};
+    });
 }
 
 // What between_cost gives at most: a byte's chance between words, or the
 // awaited bracket's pair, or a digit going on a number; after the first,
 // a run's.
-constexpr RoughBound::Best RoughBound::best = [] {
-    constexpr double never = -std::numeric_limits<double>::infinity();
-    Best out{};
-    for (std::size_t b = 0; b < out.first.size(); ++b) {
-        const auto c = static_cast<unsigned char>(b);
-        if (letter_index(c) < 26) {
-            out.first[b] = out.more[b] = rough_letter;
-        } else if (is_space(c)) {
-            out.first[b] = out.more[b] = 0;
-        } else {
-            const bool closes_pair = c == ')' || c == ']' || c == '}'; // may be awaited
-            const double alone = std::max({between_logs[between_kind[b]], closes_pair ? pair_cost : never,
-                                           is_digit(c) ? next_digit_cost : never});
-            out.first[b] = alone;
-            out.more[b] = std::max(alone, repeat_cost);
+const RoughBound::Best& RoughBound::best()
+{
+    static constexpr Best table = [] {
+        Best out{};
+        for (std::size_t b = 0; b < out.first.size(); ++b) {
+            const auto c = static_cast<unsigned char>(b);
+            if (letter_index(c) < 26) {
+                out.first[b] = out.more[b] = rough_letter;
+            } else if (is_space(c)) {
+                out.first[b] = out.more[b] = 0;
+            } else {
+                double alone = between_logs[between_kind[b]];
+                if (c == ')' || c == ']' || c == '}') { // may be awaited
+                    alone = std::max(alone, pair_cost);
+                }
+                if (is_digit(c)) {
+                    alone = std::max(alone, next_digit_cost);
+                }
+                out.first[b] = alone;
+                out.more[b] = std::max(alone, repeat_cost);
+            }
         }
-    }
-    return out;
-}();
+        return out;
+    }();
+    return table;
+}
 
 void add_boundary(std::vector<std::uint8_t>& s)
 {

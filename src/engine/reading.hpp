@@ -337,7 +337,7 @@ public:
         double out = 0;
         for (const auto& [b, more] : bytes_) {
             const unsigned char d = decrypted(b);
-            out += best.first[d] + more * best.more[d];
+            out += best_.first[d] + more * best_.more[d];
         }
         return out;
     }
@@ -347,12 +347,13 @@ private:
         std::array<double, 256> first; // at best, of a byte
         std::array<double, 256> more;  // of each more of it
     };
-    static const Best best;
+    static const Best& best();
     struct Count {
         unsigned char b;
         double more; // occurrences after the first
     };
     std::vector<Count> bytes_;
+    const Best& best_;
 };
 
 } // namespace caesar::detail
