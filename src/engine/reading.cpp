@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <iterator>
 
 namespace caesar::detail {
 namespace {
@@ -231,18 +230,16 @@ const std::array<double, 256>& between_words()
 
 RoughBound::RoughBound(std::string_view text) : best_(best())
 {
-    std::array<std::uint32_t, 256> counts{};
-    std::vector<unsigned char> seen;
+    std::array<std::size_t, 256> at{}; // each byte's place in bytes_, and one; 0 before it is seen
     for (const char x : text) {
         const auto b = static_cast<unsigned char>(x);
-        if (counts[b]++ == 0) {
-            seen.push_back(b);
+        if (at[b] == 0) {
+            bytes_.push_back({b, 0});
+            at[b] = bytes_.size();
+        } else {
+            bytes_[at[b] - 1].more += 1;
         }
     }
-    bytes_.reserve(seen.size());
-    std::transform(seen.begin(), seen.end(), std::back_inserter(bytes_), [&counts](unsigned char b) {
-        return Count{b, static_cast<double>(counts[b] - 1)};
-    });
 }
 
 // What between_cost gives at most: a byte's chance between words, or the

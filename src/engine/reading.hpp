@@ -272,17 +272,16 @@ void shift_symbols(const Symbols& as_read, int shift, Symbols& out);
 // Reads text into out as the language of script reads it.
 void read_script(std::string_view text, const model::Script& script, ScriptText& out);
 
+constexpr double rough_letter = -2.4849066497880004; // ln(1 / 12): a letter as a word's, roughly
+
 // A first, rough look at a decryption: ln of the chance of its bytes one
 // by one, a letter as any letter, and of its letters' cases. Shifts that
 // make symbols of letters, or of small letters capitals here and there,
 // fall far below those that make letters of symbols. The decryption is
 // text with each byte b read as decrypted(b): a shift of ASCII is looked
 // at without being written out.
-constexpr double rough_letter = -2.4849066497880004; // ln(1 / 12): a letter as a word's, roughly
-
 template <typename Decrypted> double rough_score(std::string_view text, Decrypted decrypted)
 {
-    constexpr double letter = rough_letter;
     Cases cases;
     double score = 0;
     unsigned char prev = 0; // the byte before, between words; 0 after a letter
@@ -302,7 +301,7 @@ template <typename Decrypted> double rough_score(std::string_view text, Decrypte
         const bool a_letter = letter_index(b) < 26;
         if (a_letter) {
             cases.add(b < 'a', !after_letter);
-            score += letter + (attached && !joins(prev) ? inside_word : 0);
+            score += rough_letter + (attached && !joins(prev) ? inside_word : 0);
         } else {
             score += between_cost(b, prev, attached, number, awaited);
             awaited = awaited_after(b, awaited);
