@@ -1,10 +1,15 @@
 # Runs inside CPack after the staging install and before a package is made.
+# A package always holds the web page: one made without it stops here.
 # A Debian package wants its manual pages and changelog compressed, a
 # copyright file beside the changelog, and its lintian overrides in place.
+set(root "${CPACK_TEMPORARY_INSTALL_DIRECTORY}")
+file(GLOB_RECURSE page "${root}/caesar.html")
+if(NOT page)
+    message(FATAL_ERROR "the web page is missing: build it first, with cmake --workflow --preset web")
+endif()
 if(NOT CPACK_GENERATOR STREQUAL "DEB")
     return()
 endif()
-set(root "${CPACK_TEMPORARY_INSTALL_DIRECTORY}")
 file(GLOB_RECURSE pages "${root}/usr/share/man/*.[1-9]")
 foreach(page IN LISTS pages)
     execute_process(COMMAND gzip -9n "${page}" COMMAND_ERROR_IS_FATAL ANY)
