@@ -371,6 +371,13 @@ void Block::Free::operator()(char* p) const noexcept
 void write_output(const char* bytes, std::size_t size)
 {
     if (!write_all(out_fd, bytes, size)) {
+#ifdef _WIN32
+        // Windows has no SIGPIPE: end as quietly as a Unix filter whose
+        // reader went away, as in 'caesar -g --rank f | more'.
+        if (errno == EPIPE) {
+            std::_Exit(EXIT_FAILURE);
+        }
+#endif
         throw Error(std::string("cannot write standard output: ") + std::strerror(errno));
     }
 }

@@ -289,6 +289,10 @@ CASES = [
          args=("3", UNICODE_NAME)),
     Case("each line as it is typed", b"Hello\nabc\n", b"Khoor\ndef\n", args=("3",), ways=("tty-eof", "lines")),
     Case("endless text, reader goes away", b"abc\n", b"bcd\n", -13, args=("1",), ways=("head",)),
+    # The endless input goes on as x's, which read in no language.
+    Case("a guess of an endless text, reader goes away", b"Wkh vwruhv duh forvhg wrgdb.\n",
+         b"Wkh vwruhv duh forvhg wrgdb.\n", -13, b"caesar: no reading: the text reads in no language under "
+         b"any shift (no language 100.00%); written as it is\n", args=("-g",), ways=("head",)),
     error("endless text, reader goes away, SIGPIPE ignored", b"abc\n", CANNOT_WRITE + b"Broken pipe",
           ways=("head-nosig",), args=("1",)),
     error("a text to a full disk", b"abc\n", CANNOT_WRITE + b"No space left on device", ways=("full",),

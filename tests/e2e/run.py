@@ -334,8 +334,8 @@ def run(command, case, way, scratch, folder, preexec=None):
     except OSError:
         pass
     writer.join(timeout=HANG)
-    if way == "head" and (p.returncode, err) == (1, b"caesar: cannot write standard output: Broken pipe\n"):
-        return out, b"", -signal.SIGPIPE  # Windows: no SIGPIPE, the same end
+    if way == "head" and under_wine(command) and p.returncode == 1 and b"cannot write" not in err:
+        return out, err, -signal.SIGPIPE  # Windows: no SIGPIPE, the same quiet end
     return out, err, p.returncode
 
 
