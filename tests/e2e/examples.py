@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Runs the examples of the README and the man page against a caesar on the
-PATH, so that the documents and the program cannot drift apart.
+"""Runs the examples of the Markdown documents and the man page against a
+caesar on the PATH, so that the documents and the program cannot drift apart.
 
 usage: examples.py [--bin-dir DIR] FILE...
 
