@@ -405,6 +405,55 @@ def language_evaluation(quick):
     return {key: (n, a / n, b / n, c / n, d / n) for key, (n, a, b, c, d) in table.items()}, shown
 
 
+MESSY_CLASSES = {
+    "mixed-latin": ("Latin-script sentence with 1-3 words of other scripts or emoji, a-z shifted", 0.99),
+    "mixed-script": ("Russian or Greek sentence with 1-2 ASCII words, the script shifted", 0.99),
+    "flag-wrapped": ("flag, its wrapper as written, its inside letter-shifted", 0.97),
+    "spoiler": ("plain sentence, then `: ` or ` - ` and a shifted one", 0.95),
+    "flag-tail": ("whole flag letter-shifted, words then 8 random letters and digits", 0.99),
+    "flag-hex": ("`flag{<32 hex>}`, `CTF{words_<16 hex>}`, letter-shifted", 0.95),
+    "rot47-hex": ("the same flags with hex under ROT47", 0.97),
+    "runon": ("10-16 letters of short words run together", 0.95)}
+
+
+def messy_evaluation(quick):
+    """caesar --guess and caesar --guess --rank on bench/messy-set.txt, where
+    right is --guess writing the plain text with status 0. Returns the
+    lines of a table: per class, the share right against its target; then,
+    over every class, the answers written (status 0) whose top chance on
+    --rank was 99% or more and how many of them were wrong, and how many
+    wrong at 100.00%.
+    And, per class, the failures as (ciphertext, what --guess wrote)."""
+    with open(os.path.join(ROOT, "bench", "messy-set.txt"), encoding="utf-8") as f:
+        rows = [line.rstrip("\n").split("\t", 2) for line in f]
+    if quick:
+        rows = rows[::50]
+    counts, failures, sure, sure_wrong, certain_wrong = {}, {}, 0, 0, 0
+    for cls, plain, cipher in rows:
+        p = subprocess.run([CAESAR, "--guess"], input=cipher.encode(), capture_output=True)
+        right = p.returncode == 0 and p.stdout == plain.encode()
+        top_chance = guess(cipher)[0][1]
+        n, hits = counts.get(cls, (0, 0))
+        counts[cls] = (n + 1, hits + right)
+        if not right:
+            failures.setdefault(cls, []).append((cipher, p.stdout.decode("utf-8", "replace")))
+        if p.returncode == 0 and top_chance >= 0.99:
+            sure += 1
+            sure_wrong += not right
+        certain_wrong += p.returncode == 0 and not right and top_chance >= 1.0
+    verdict = lambda ok: "-" if quick else "met" if ok else "MISSED"  # noqa: E731
+    table = ["| messy class | cases | `caesar --guess` right | target | |", "|---|---|---|---|---|"]
+    for cls, (name, target) in MESSY_CLASSES.items():
+        n, hits = counts.get(cls, (0, 0))
+        share = hits / n if n else 0.0
+        table.append(f"| {cls}: {name} | {n} | {share * 100:.1f}% | >= {target * 100:g}% "
+                     f"| {verdict(share >= target)} |")
+    table.append(f"| answers shown at >= 99%, every messy class | {sure} | {sure - sure_wrong} right, "
+                 f"{sure_wrong} wrong | | |")
+    table.append(f"| wrong at 100.00% | {certain_wrong} | | | |")
+    return table, failures
+
+
 def shell_time(script):
     """Runs a shell pipeline; returns its seconds."""
     start = time.perf_counter()
@@ -527,6 +576,7 @@ def main():
     alphabets = alphabet_rows(text, russian, runs)
     accuracy, shown = guess_evaluation(args.quick)
     by_language, language_shown = language_evaluation(args.quick)
+    messy_table, _ = messy_evaluation(args.quick)
     shifted = os.path.join(BUILD, f"text-{text_size}-shifted")
     if not os.path.exists(shifted) or os.path.getsize(shifted) != text_size:
         sh("sh", "-c", f"{q(CAESAR)} 7 < {q(text)} > {q(shifted)}")
@@ -706,7 +756,7 @@ def main():
     web_table = ["| the web page | measured | target | |", "|---|---|---|---|"] + [
         f"| {name} | {measured} | <= {target} | {verdict(ok)} |" for name, measured, target, ok in page_table]
     report = "\n\n".join("\n".join(t) for t in (table, alphabet_table, guess_table, calibration, language_table,
-                                                  language_calibration, web_table, sizes_table)) + "\n"
+                                                  language_calibration, messy_table, web_table, sizes_table)) + "\n"
     with open(os.path.join(args.out, "report.md"), "w") as f:
         f.write(report)
     print()
