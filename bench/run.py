@@ -328,7 +328,7 @@ def guess_evaluation(quick):
 def language_frequencies(code):
     """A language's letter frequencies, from its compiled tables, where the
     languages' costs are side by side, in the order of LANGUAGES."""
-    with open(os.path.join(ROOT, "model", "ngrams.cpp"), encoding="utf-8") as f:
+    with open(os.path.join(ROOT, "model", "tables", "ngrams.cpp"), encoding="utf-8") as f:
         text = f.read()
     costs = re.search(r"letter_unigram = \{\s*([\d,\s]+)\}", text).group(1)
     costs = [int(c) for c in costs.replace("\n", "").split(",") if c.strip()]
