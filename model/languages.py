@@ -1,28 +1,30 @@
 #!/usr/bin/env python3
 """Makes the statistics of each language that caesar --guess knows, from
-text that Debian ships as data, every language the same way: its letters
-outside ASCII in model/<code>.cpp; every language's n-gram costs side by
-side in model/ngrams.cpp, so that one read finds a cost in all of them;
-every language's listed words in one table in model/words.cpp.
+text that Debian ships as data, every language the same way, into
+model/tables/: its letters outside ASCII in <code>.cpp; every language's
+n-gram costs side by side in ngrams.cpp, so that one read finds a cost in
+all of them; every language's listed words in one table in words.cpp.
+Each file's header names the command that remakes it and the packages it
+comes from, with their versions and licences.
 
-usage: model/languages.py [--check]
+usage: python3 model/languages.py [--check]
 
 Sources, by language (apt-get install --no-install-recommends the packages
-named; each package's copyright file has its licence; only counts are
-kept, never the texts):
-  en  fortunes, fortunes-min (BSD-style); manpages, manpages-dev (the Linux
-      man-pages licences); wamerican, wbritish (SCOWL, permissive)
-  fr  manpages-fr (GPL-3+); wfrench (GPL-2+)
-  de  manpages-de (GPL-3+); fortunes-de (GPL-2+); wngerman (GPL-2+)
-  es  manpages-es (GPL-3+); fortunes-es (GPL-2+); wspanish (public domain)
-  it  manpages-it (GPL-3+); fortunes-it (public domain); witalian (GPL-3+)
-  pt  manpages-pt-br (GPL-3+); fortunes-br (GPL-2+); wbrazilian (GPL-3+): the
-      texts are Brazilian Portuguese, and so is the list
-  nl  manpages-nl (GPL-3+); wdutch (OpenTaal: BSD or CC BY 3.0)
-  ru  manpages-ru (GPL-3+); fortunes-ru (public domain, by its README);
-      hunspell-ru (BSD-style)
-  uk  manpages-uk (GPL-3+); hunspell-uk (MPL-1.1, GPL-2+ or LGPL-2.1+)
-  el  manpages-el (GPL-3+); hunspell-el (MPL-1.1, GPL-2+ or LGPL-2.1+)
+named; LICENCES below has each one's licence, from its copyright file;
+only counts are kept, never the texts):
+  en  fortunes, fortunes-min; manpages, manpages-dev; wamerican, wbritish
+  fr  manpages-fr; wfrench
+  de  manpages-de; fortunes-de; wngerman
+  es  manpages-es; fortunes-es; wspanish
+  it  manpages-it; fortunes-it; witalian
+  pt  manpages-pt-br; fortunes-br; wbrazilian: the texts are Brazilian
+      Portuguese, and so is the list
+  nl  manpages-nl; wdutch
+  ru  manpages-ru; fortunes-ru; hunspell-ru
+  uk  manpages-uk; hunspell-uk
+  el  manpages-el; hunspell-el
+The languages other than English also read English's lists (wamerican,
+wbritish), for the share of English words their texts borrow.
 The quotations and manual pages are those files that the packages list,
 the manual pages with their roff markup stripped; in the languages other
 than English, a paragraph or a quotation that a translation left in
@@ -53,7 +55,7 @@ round(-16 * ln P), at most 255):
                     letter outside ASCII is spelt {. And the listed words
                     that the texts of another language use, though these
                     texts do not, at the class of a word the texts use
-                    once. Kept, every language's in model/words.cpp, as
+                    once. Kept, every language's in words.cpp, as
                     one hash table (word_table below), which is smaller
                     than the words and finds a word in every language in
                     a few steps.
@@ -67,7 +69,7 @@ round(-16 * ln P), at most 255):
 Smoothing: add-k over the symbols that may follow (k below).
 
 The languages written in a script of their own (SCRIPT_LANGUAGES) are
-made the same way from their own symbols, each table in model/<code>.cpp:
+made the same way from their own symbols, each table in <code>.cpp:
   letters           for each code point of the script's block, from its
                     first: 0 if it is no letter, else its symbol, with
                     0x80 added for a capital. 1 to N are the alphabet's N
@@ -97,6 +99,8 @@ import unicodedata
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 MODEL = os.path.join(ROOT, "model")
+TABLES = os.path.join(MODEL, "tables")
+COMMAND = "python3 model/languages.py"  # from the top of the source tree
 TRIGRAM_K = 0.1
 LETTER_K = 0.05
 ACCENT_K = 0.5
@@ -147,6 +151,19 @@ SCRIPT_LANGUAGES = {
 WORD_LISTS = {"american-english": "wamerican", "british-english": "wbritish", "french": "wfrench",
               "ngerman": "wngerman", "spanish": "wspanish", "italian": "witalian", "brazilian": "wbrazilian",
               "dutch": "wdutch"}
+# Each package's licence, as its copyright file gives it.
+LICENCES = {
+    "fortunes": "BSD-style", "fortunes-min": "BSD-style", "fortunes-br": "GPL-2+", "fortunes-de": "GPL-2+",
+    "fortunes-es": "GPL-2+", "fortunes-it": "public domain", "fortunes-ru": "public domain, by its README",
+    "hunspell-el": "MPL-1.1, GPL-2+ or LGPL-2.1+", "hunspell-ru": "BSD-style",
+    "hunspell-uk": "MPL-1.1, GPL-2+ or LGPL-2.1+", "manpages": "the Linux man-pages licences",
+    "manpages-dev": "the Linux man-pages licences", "manpages-de": "GPL-3+", "manpages-el": "GPL-3+",
+    "manpages-es": "GPL-3+", "manpages-fr": "GPL-3+", "manpages-it": "GPL-3+", "manpages-nl": "GPL-3+",
+    "manpages-pt-br": "GPL-3+", "manpages-ru": "GPL-3+", "manpages-uk": "GPL-3+",
+    "wamerican": "SCOWL, permissive", "wbrazilian": "GPL-3+", "wbritish": "SCOWL, permissive",
+    "wdutch": "OpenTaal: BSD or CC BY 3.0", "wfrench": "GPL-2+", "witalian": "GPL-3+", "wngerman": "GPL-2+",
+    "wspanish": "public domain",
+}
 SOURCES = os.path.join(MODEL, "sources.txt")
 SKIPPED = 77  # CTest's SKIP_RETURN_CODE
 
@@ -478,7 +495,8 @@ def hunspell_words(name):
 
 
 def render_script(code):
-    """The text of model/<code>.cpp for a language of SCRIPT_LANGUAGES."""
+    """The text of <code>.cpp, less its provenance, for a language of
+    SCRIPT_LANGUAGES."""
     name, alphabet, block, fortune_sources, manual_sources, (_, list_name) = SCRIPT_LANGUAGES[code]
     n = len(alphabet)
     size = n + 3
@@ -517,7 +535,7 @@ def render_script(code):
     trigram = conditional_costs(trigram_counts, size ** 2, size, TRIGRAM_K)
     starts = forms_of_listed(listed)
     classes, best, _ = word_classes(counts, listed, starts)
-    out = HEADER + ["namespace {", ""]
+    out = PREAMBLE + ["namespace {", ""]
     array(out, "std::uint8_t", "letters", table, 32)
     array(out, "std::uint8_t", "trigram", trigram, 3 * size)
     array(out, "std::uint32_t", "listed", word_table({1: classes}), 8)
@@ -528,10 +546,20 @@ def render_script(code):
     return "\n".join(out)
 
 
-HEADER = ["// Generated by model/languages.py from Debian's packages; do not edit. See",
-          "// that script for the sources and their licences.",
-          '#include "languages.hpp"', "", "// Laid out by the script, not by clang-format.", "// clang-format off",
-          "namespace caesar::model {", ""]
+def provenance(names, found):
+    """The first lines of a table made from the packages names, at the
+    versions found: how to remake it, and what from."""
+    out = ["// Generated; do not edit. Remade, with every other table, by running from",
+           "// the top of the source tree:",
+           f"//   {COMMAND}",
+           "// From these Debian packages, at the versions model/sources.txt pins (only",
+           "// counts of their texts are kept):"]
+    out += [f"//   {name} {found[name]} ({LICENCES[name]})" for name in names]
+    return "\n".join(out) + "\n"
+
+
+PREAMBLE = ['#include "languages.hpp"', "", "// Laid out by the script, not by clang-format.", "// clang-format off",
+            "namespace caesar::model {", ""]
 
 
 def array(out, kind, name, values, per_line):
@@ -543,9 +571,9 @@ def array(out, kind, name, values, per_line):
 
 
 def render(code, tag, english):
-    """The text of model/<code>.cpp, the language's n-gram costs, its
-    words with their classes, its listed words, and the class of a word
-    its texts use once. english: the words of English's lists."""
+    """The text of <code>.cpp, less its provenance; the language's n-gram
+    costs, its words with their classes, its listed words, and the class
+    of a word its texts use once. english: the words of English's lists."""
     name, fortune_sources, manual_sources, lists = LANGUAGES[code]
     texts = list(fortunes(fortune_sources)) + list(manuals(manual_sources))
     if code != "en":
@@ -565,7 +593,7 @@ def render(code, tag, english):
     packed = [steps[i] | steps[i + 1] << 4 for i in range(0, len(steps), 2)]
     ngrams = {"boundary_trigram": trigram, "letter_unigram": letters[0], "letter_trigram": letters[2],
               "letter_quadgram": packed}
-    out = HEADER + ["namespace {", ""]
+    out = PREAMBLE + ["namespace {", ""]
     array(out, "std::uint8_t", "accents", accent_costs(accents), 24)
     out += ["} // namespace", "",
             f"extern const Language {code}{{",
@@ -576,10 +604,10 @@ def render(code, tag, english):
 
 
 def render_ngrams(ngrams):
-    """The text of model/ngrams.cpp: every language's n-gram costs side by
-    side, by tag, SLOTS to an entry; and PADDING bytes more at the end, as
-    the costs are read eight bytes at a time."""
-    out = list(HEADER)
+    """The text of ngrams.cpp, less its provenance: every language's
+    n-gram costs side by side, by tag, SLOTS to an entry; and PADDING
+    bytes more at the end, as the costs are read eight bytes at a time."""
+    out = list(PREAMBLE)
     for table in ngrams[1]:
         size = SLOTS * len(ngrams[1][table])
         values = [0] * (size + PADDING)
@@ -591,29 +619,36 @@ def render_ngrams(ngrams):
 
 
 def render_words(classes):
-    """The text of model/words.cpp: every language's words in one table."""
-    out = HEADER + ["namespace {", ""]
+    """The text of words.cpp, less its provenance: every language's words
+    in one table."""
+    out = PREAMBLE + ["namespace {", ""]
     array(out, "std::uint32_t", "table", word_table(classes), 8)
     out += ["} // namespace", "", "extern const std::span<const std::uint32_t> words{table};", "",
             "} // namespace caesar::model", ""]
     return "\n".join(out)
 
 
-def packages():
-    """Every package that the tables are made from."""
-    names = []
-    for _, quotations, manuals, lists in LANGUAGES.values():
-        names += [package for package, _ in quotations + manuals] + [WORD_LISTS[name] for name in lists]
-    for _, _, _, quotations, manuals, (package, _) in SCRIPT_LANGUAGES.values():
-        names += [p for p, _ in quotations + manuals] + [package]
-    return sorted(set(names))
+def language_packages(code):
+    """The packages that the tables of the language code are made from."""
+    if code in SCRIPT_LANGUAGES:
+        _, _, _, quotations, manuals, (package, _) = SCRIPT_LANGUAGES[code]
+        return sorted([p for p, _ in quotations + manuals] + [package])
+    _, quotations, manuals, lists = LANGUAGES[code]
+    if code != "en":  # for the share of English words (english_share)
+        lists = lists + LANGUAGES["en"][3]
+    return sorted(set([p for p, _ in quotations + manuals] + [WORD_LISTS[name] for name in lists]))
+
+
+def packages(codes):
+    """The packages that the tables of the languages codes are made from."""
+    return sorted(set().union(*(language_packages(code) for code in codes)))
 
 
 def versions():
     """The line of model/sources.txt for each package: its name and the
     version installed, or None for a package that is not."""
     out = {}
-    for package in packages():
+    for package in packages(list(LANGUAGES) + list(SCRIPT_LANGUAGES)):
         try:
             p = subprocess.run(["dpkg-query", "-W", "-f=${Status} ${Version}", package], capture_output=True,
                                text=True)
@@ -645,32 +680,39 @@ def main():
             return SKIPPED
     elif missing:
         sys.exit(f"languages.py: missing packages: {' '.join(missing)} (apt-get install them)")
-    files = {"sources.txt": render_sources(found)}
+    files = {SOURCES: render_sources(found)}
     ngrams = {}
     classes = {}
     listed = {}
     once = {}
     english = listed_words(LANGUAGES["en"][3])
     for tag, code in enumerate(LANGUAGES, 1):
-        files[f"{code}.cpp"], ngrams[tag], classes[tag], listed[tag], once[tag] = render(code, tag, english)
+        text, ngrams[tag], classes[tag], listed[tag], once[tag] = render(code, tag, english)
+        files[os.path.join(TABLES, f"{code}.cpp")] = provenance(language_packages(code), found) + text
     add_listed_elsewhere(classes, listed, once)
-    files["ngrams.cpp"] = render_ngrams(ngrams)
-    files["words.cpp"] = render_words(classes)
+    every = packages(LANGUAGES)  # the words of every language, and its n-grams, are in each
+    files[os.path.join(TABLES, "ngrams.cpp")] = provenance(every, found) + render_ngrams(ngrams)
+    files[os.path.join(TABLES, "words.cpp")] = provenance(every, found) + render_words(classes)
     for code in SCRIPT_LANGUAGES:
-        files[f"{code}.cpp"] = render_script(code)
+        files[os.path.join(TABLES, f"{code}.cpp")] = provenance(language_packages(code), found) + render_script(code)
     differ = []
-    for name, text in files.items():
-        path = os.path.join(MODEL, name)
+    if not args.check:
+        os.makedirs(TABLES, exist_ok=True)
+    for path, text in files.items():
         if args.check:
-            with open(path, encoding="utf-8") as f:
-                if f.read() != text:
-                    differ.append(path)
+            try:
+                with open(path, encoding="utf-8") as f:
+                    same = f.read() == text
+            except FileNotFoundError:
+                same = False
+            if not same:
+                differ.append(os.path.relpath(path, ROOT))
         else:
             with open(path, "w", encoding="utf-8") as f:
                 f.write(text)
     if args.check:
         for path in differ:
-            print(f"languages.py: {path} differs from what its sources make; run model/languages.py")
+            print(f"languages.py: {path} differs from what its sources make; run {COMMAND}")
         if not differ:
             print("languages.py: every language's tables are what their sources make")
     return 1 if differ else 0
