@@ -10,8 +10,9 @@ file, runs the guess, chooses a row of the ranking with the mouse and the
 keys, tries every alphabet, and checks every result and every ranking
 against the command line on a table of texts; edits and saves a large
 file; checks that the page asked the network for nothing and logged no
-error, and saves a screenshot in DIR (the README's). Prints a line per
-check and ends with "N passed, N failed".
+error, and saves a screenshot in DIR as caesar-page.png (the build tree's:
+the update-screenshot target copies it to the README's). Prints a line
+per check and ends with "N passed, N failed".
 """
 
 import argparse
@@ -418,6 +419,8 @@ def main():
         driver.find_element(By.ID, "guess").click()
         settle(driver)
         shot = os.path.join(args.out, "caesar-page.png")
+        if os.path.exists(shot):  # a screenshot of an earlier run proves nothing
+            os.remove(shot)
         driver.save_screenshot(shot)
         check(f"a screenshot in {shot}", os.path.exists(shot))
 
