@@ -5,10 +5,17 @@ which caesar --guess is measured. The English is the licence texts in
 /usr/share/common-licenses (package base-files), as in guess-set.txt; the
 other languages' text is the GNOME help pages of gnome-user-docs
 (/usr/share/help/<lang>/gnome-help; CC BY-SA 3.0), as in
-language-set.txt, with its paragraphs left in English dropped. Hebrew and
-Arabic, of which those pages hold next to nothing, are GTK 3's own
-messages in them (/usr/share/locale/<lang>/LC_MESSAGES/gtk30.mo, package
-libgtk-3-common; LGPL). No table of the guess was made from any of these.
+language-set.txt, with its paragraphs left in English dropped. Hebrew
+words, of which those pages hold next to nothing, are the word list of
+hunspell-he (/usr/share/hunspell/he_IL.dic; Nadav Har'El and Dan
+Kenigsberg, AGPL-3+); Arabic words are the Persian pages' and the word
+list of hunspell-ar (/usr/share/hunspell/ar.dic; Mohamed Kebdani, GPL-2
+or LGPL-2.1 or MPL-1.1). Of the word lists, the words as listed, their
+affix flags dropped, of 2 to 10 letters, all of the script. No table of
+the guess was made from any of these.
+
+Needs: apt-get install --no-install-recommends gnome-user-docs hunspell-he
+hunspell-ar.
 
 usage: bench/make_messy_set.py
 
@@ -22,9 +29,11 @@ words and mostly letters. Classes:
                 in brackets: Cyrillic (the Russian and Ukrainian pages),
                 Greek (the Greek pages), CJK (a run of 2 to 6 Han or kana
                 of the Chinese and Japanese pages), Arabic (the Persian
-                pages, GTK 3's Arabic), Hebrew (GTK 3's Hebrew) or an emoji
-                of a fixed list, each script alike; a-z shifted 1 to 25,
-                the other script left as written
+                pages, hunspell-ar's words), Hebrew (hunspell-he's words) or
+                an emoji of a fixed list, each script alike (the Hebrew and
+                Arabic words from a random stream of their own, so that the
+                rest of the draw stayed as the earlier sources gave it);
+                a-z shifted 1 to 25, the other script left as written
   mixed-script  a Russian or Greek sentence that holds 1 or 2 ASCII words
                 of its own (GNOME, Wi-Fi, USB), or, for one in two, one
                 that holds none, with 1 or 2 of a fixed list of such
@@ -51,7 +60,6 @@ words and mostly letters. Classes:
                 letter-shifted 1 to 25
 """
 
-import gettext
 import os
 import random
 import re
@@ -104,10 +112,14 @@ def sentences(texts, most=25):
             sum(c.isalpha() for c in s) >= 0.75 * len(s.replace(" ", ""))]
 
 
-def gtk_messages(code):
-    with open(f"/usr/share/locale/{code}/LC_MESSAGES/gtk30.mo", "rb") as f:
-        catalog = gettext.GNUTranslations(f)._catalog  # the only way to all its messages
-    return [re.sub(r"\s+", " ", v) for k, v in sorted(catalog.items(), key=lambda kv: str(kv[0])) if k]
+def hunspell_words(name, block):
+    """A hunspell word list's words of 2 to 10 letters, all of one script:
+    the stem before a / (its affix flags) or a tab (morphology); the first
+    line, the count, and lines of other scripts or with marks (niqqud,
+    harakat) or punctuation (geresh, gershayim) fall out."""
+    with open(f"/usr/share/hunspell/{name}.dic", encoding="utf-8") as f:
+        stems = (re.split(r"[/\t ]", line.strip(), maxsplit=1)[0] for line in f)
+        return sorted({w for w in stems if 2 <= len(w) <= 10 and all(c.isalpha() and block(c) for c in w)})
 
 
 def script_words(english):
@@ -126,8 +138,8 @@ def script_words(english):
         "cyrillic": words(page_text("ru") + " " + page_text("uk"), cyrillic),
         "greek": words(page_text("el"), lambda c: "\u0370" <= c <= "\u03ff" or "\u1f00" <= c <= "\u1fff"),
         "cjk": cjk.findall(page_text("zh_CN") + " " + page_text("ja")),
-        "arabic": words(page_text("fa") + " " + " ".join(gtk_messages("ar")), arabic),
-        "hebrew": words(" ".join(gtk_messages("he")), lambda c: "\u0590" <= c <= "\u05ff"),
+        "arabic": words(page_text("fa"), arabic) + hunspell_words("ar", arabic),
+        "hebrew": hunspell_words("he_IL", lambda c: "\u0590" <= c <= "\u05ff"),
     }
 
 
@@ -171,13 +183,23 @@ def main():
         assert "\t" not in plain + cipher
         lines.append((cls, plain, cipher))
 
-    # mixed-latin
+    # mixed-latin. The Hebrew and Arabic words come from a stream of their
+    # own; the main stream still draws an index among as many words as those
+    # scripts' earlier sources gave, which keeps every other case as it was.
+    word_rng = random.Random(2029)
+    drawn_before = {"arabic": 14910, "hebrew": 2724}
     for _ in range(PER_CLASS):
         sentence = rng.choice(latin_sentences[rng.choice(LATIN)])
         inserts = []
         for _ in range(rng.randint(1, 3)):
             script = rng.choice(list(foreign) + ["emoji"])
-            w = rng.choice(EMOJI) if script == "emoji" else rng.choice(foreign[script])
+            if script == "emoji":
+                w = rng.choice(EMOJI)
+            elif script not in drawn_before:
+                w = rng.choice(foreign[script])
+            else:
+                rng.randrange(drawn_before[script])
+                w = word_rng.choice(foreign[script])
             inserts.append(rng.choice(["{}", "{}", "\"{}\"", "“{}”", "«{}»", "({})"]).format(w))
         plain = insert_words(rng, sentence, inserts)
         add("mixed-latin", plain, rot(plain, rng.randrange(1, 26)))
