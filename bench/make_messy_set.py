@@ -183,23 +183,13 @@ def main():
         assert "\t" not in plain + cipher
         lines.append((cls, plain, cipher))
 
-    # mixed-latin. The Hebrew and Arabic words come from a stream of their
-    # own; the main stream still draws an index among as many words as those
-    # scripts' earlier sources gave, which keeps every other case as it was.
-    word_rng = random.Random(2029)
-    drawn_before = {"arabic": 14910, "hebrew": 2724}
+    # mixed-latin
     for _ in range(PER_CLASS):
         sentence = rng.choice(latin_sentences[rng.choice(LATIN)])
         inserts = []
         for _ in range(rng.randint(1, 3)):
             script = rng.choice(list(foreign) + ["emoji"])
-            if script == "emoji":
-                w = rng.choice(EMOJI)
-            elif script not in drawn_before:
-                w = rng.choice(foreign[script])
-            else:
-                rng.randrange(drawn_before[script])
-                w = word_rng.choice(foreign[script])
+            w = rng.choice(EMOJI) if script == "emoji" else rng.choice(foreign[script])
             inserts.append(rng.choice(["{}", "{}", "\"{}\"", "“{}”", "«{}»", "({})"]).format(w))
         plain = insert_words(rng, sentence, inserts)
         add("mixed-latin", plain, rot(plain, rng.randrange(1, 26)))
