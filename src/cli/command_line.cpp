@@ -2,6 +2,7 @@
 
 #include "cha.hpp"
 #include "error.hpp"
+#include "options.hpp"
 #include "shift_number.hpp"
 
 #include <getopt.h>
@@ -53,7 +54,7 @@ bool is_operand(std::string_view arg)
 // An option that takes an argument, given none.
 [[noreturn]] void missing_argument(std::string_view arg, int c)
 {
-    const bool languages = c == 'l';
+    const bool languages = c == opt::language;
     if (arg.starts_with("--")) {
         throw UsageError(languages ? "--language needs a LIST, as in --language=fr,de"
                                    : "--alphabet needs a SET, as in --alphabet=a-z");
@@ -89,31 +90,45 @@ void add_languages(std::string_view list, std::vector<const model::Language*>& l
     }
 }
 
+// getopt_long's short options, from the table. The leading '-' hands
+// operands back in their place, as code 1, so that options may follow
+// them; it is fixed when a scan starts. The ':' after it tells a missing
+// SET from an unknown option.
+constexpr auto short_options = [] {
+    std::array<char, 3 + 2 * options.size()> s{}; // the rest stays NUL
+    std::size_t n = 0;
+    s[n++] = '-';
+    s[n++] = ':';
+    for (const OptionInfo& o : options) {
+        if (o.has_short_name()) {
+            s[n++] = static_cast<char>(o.code);
+            if (o.argument != nullptr) {
+                s[n++] = ':';
+            }
+        }
+    }
+    return s;
+}();
+
+constexpr auto long_options = [] {
+    std::array<option, options.size() + 1> l{}; // ending in a row of zeros
+    for (std::size_t i = 0; i != options.size(); ++i) {
+        const OptionInfo& o = options[i];
+        l[i] = {o.long_name, o.argument != nullptr ? required_argument : no_argument, nullptr, o.code};
+    }
+    return l;
+}();
+
 // One getopt loop over every argument; operands are kept in order.
 Options read_options(int argc, char** argv)
 {
-    // The leading '-' hands operands back in their place, as code 1, so
-    // that options may follow them; it is fixed when a scan starts. The
-    // ':' after it tells a missing SET from an unknown option.
-    static const char* const short_options = "-:a:dghl:";
-    static const option long_options[] = {
-        {"alphabet", required_argument, nullptr, 'a'},
-        {"decrypt", no_argument, nullptr, 'd'},
-        {"digits", no_argument, nullptr, 'D'},
-        {"guess", no_argument, nullptr, 'g'},
-        {"rank", no_argument, nullptr, 'R'},
-        {"help", no_argument, nullptr, 'h'},
-        {"language", required_argument, nullptr, 'l'},
-        {"version", no_argument, nullptr, 'V'},
-        {nullptr, 0, nullptr, 0},
-    };
     Options o;
     opterr = 0; // unknown_option says more
     // A fresh scan, forgetting any earlier one: optind 0 makes getopt
     // start over, and a call on no arguments sets it to the first.
     optind = 0;
     std::array<char*, 2> none{argv[0], nullptr};
-    getopt_long(1, none.data(), short_options, long_options, nullptr);
+    getopt_long(1, none.data(), short_options.data(), long_options.data(), nullptr);
     while (!o.only) {
         // Between arguments, optind names the next one; inside a cluster
         // such as "-dg" it names that cluster, which is no operand.
@@ -122,15 +137,15 @@ Options read_options(int argc, char** argv)
             continue;
         }
         const int at = optind;
-        const int opt = getopt_long(argc, argv, short_options, long_options, nullptr);
-        switch (opt) {
+        const int code = getopt_long(argc, argv, short_options.data(), long_options.data(), nullptr);
+        switch (code) {
         case -1: // the end, or "--": what follows it are operands
             o.operands.insert(o.operands.end(), argv + optind, argv + argc);
             return o;
         case 1:
             o.operands.push_back(optarg);
             break;
-        case 'a': {
+        case opt::alphabet: {
             ParsedAlphabets set = parse_alphabets(optarg);
             if (!set.error.empty()) {
                 throw UsageError(std::string("bad alphabet '") + optarg + "': " + set.error);
@@ -138,25 +153,25 @@ Options read_options(int argc, char** argv)
             std::move(set.alphabets.begin(), set.alphabets.end(), std::back_inserter(o.alphabets));
             break;
         }
-        case 'd':
+        case opt::decrypt:
             o.decrypt = true;
             break;
-        case 'l':
+        case opt::language:
             add_languages(optarg, o.languages);
             break;
-        case 'D':
+        case opt::digits:
             o.digits = true;
             break;
-        case 'g':
+        case opt::guess:
             o.guess = true;
             break;
-        case 'R':
+        case opt::rank:
             o.rank = true;
             break;
-        case 'h':
+        case opt::help:
             o.only = Form::help;
             break;
-        case 'V':
+        case opt::version:
             o.only = Form::version;
             break;
         case ':':

@@ -11,6 +11,7 @@
 #include "console.hpp"
 #include "error.hpp"
 #include "guess.hpp"
+#include "options.hpp"
 #include "rank_line.hpp"
 #include "scan.hpp"
 #include "shift_number.hpp"
@@ -32,57 +33,6 @@ using namespace caesar;
 
 constexpr int usage_status = 2;
 constexpr int no_reading_status = 3;
-
-constexpr std::string_view help_text = R"(usage: caesar [-d] [-a SET]... [--digits] SHIFT [FILE...]
-       caesar -g [--rank] [-l LIST] [-a SET]... [FILE...]
-       caesar
-Moves every ASCII letter of the text SHIFT places along the alphabet of its
-own case and writes the text to standard output; every other byte passes
-unchanged. With no FILE, or where FILE is -, reads standard input.
-SHIFT is a whole number with an optional sign, such as 3 or -3.
-Options may come before, between or after the operands; -- ends them.
-With no argument, reads a word and a shift from standard input, as in
-'Hello 3', and writes the shifted word.
-
-  -a, --alphabet=SET  turn the characters of SET instead of the letters,
-                 each SHIFT places within SET, modulo its size; repeat it
-                 for several alphabets. SET is written as tr writes sets,
-                 in UTF-8: characters, ranges such as a-z or а-я, the
-                 classes [:lower:], [:upper:], [:digit:] and [:graph:]
-                 (ASCII), and the escapes \\ and \-. ROT47 is
-                 caesar -a '[:graph:]' 47
-                 A script's name alone is its small letters and its
-                 capitals, turned alike: [:ru:] Russian (33 letters),
-                 [:ru32:] Russian without ё, [:uk:] Ukrainian (33),
-                 [:el:] Greek (24)
-      --digits   turn the digits 0-9 too, as an alphabet of their own
-  -d, --decrypt  move characters backwards: undo caesar SHIFT
-  -g, --guess    find the shift under which the text reads best in one of
-                 the languages (English, French, German, Spanish, Italian,
-                 Portuguese, Dutch, Russian, Ukrainian, Greek), among the
-                 shifts of the letters, of the printable characters
-                 [:graph:] (ROT47 is their 47) and of the scripts [:ru:],
-                 [:ru32:], [:uk:] and [:el:], each read in its language,
-                 and write the text decrypted with it; each FILE is a
-                 text of its own; a line on standard error says when the
-                 best shift's chance is under 90%, or that the text reads
-                 in no language, which is then written as it is; with
-                 -a SET, tries each shift of SET (SETs of one size turn
-                 by one shift)
-  -l, --language=LIST  with --guess: weigh only these languages, by code,
-                 comma-separated: en fr de es it pt nl ru uk el
-      --rank     with --guess: list every shift instead, best first, each
-                 with the chance that it is the one, the language in which
-                 it reads best, the alphabet if not the letters, and the
-                 text it gives; what the chances leave is the chance that
-                 the text is in no language, or under another alphabet
-  -h, --help     show this help and exit
-      --version  show the version and exit
-
-Exit status: 0 if all went well, 1 if an input or the output failed (or,
-with no argument, the input was no word and number), 2 if the command
-line was wrong, 3 if --guess found a text that reads in no language.
-)";
 
 void write_text(std::string_view text)
 {
@@ -390,7 +340,7 @@ int main(int argc, char** argv)
         case Form::rank:
             return guess_text(c, c.form == Form::rank);
         case Form::help:
-            write_text(help_text);
+            write_text(help_page());
             return EXIT_SUCCESS;
         case Form::version:
             write_text("caesar " CAESAR_VERSION "\n");
