@@ -4,6 +4,7 @@
 #include "error.hpp"
 #include "options.hpp"
 #include "shift_number.hpp"
+#include "utf8.hpp"
 
 #include <getopt.h>
 
@@ -36,19 +37,71 @@ bool is_operand(std::string_view arg)
            (arg.size() >= 2 && (arg[0] == '-' || arg[0] == '+') && arg[1] >= '0' && arg[1] <= '9');
 }
 
+constexpr std::string_view hex = "0123456789abcdef";
+
+// What a terminal would act on, as the ranking's previews show it: line
+// ends and tabs as \n, \r and \t, other control characters as \x and two
+// hex digits (C0, DEL) or \u and four (C1, the marks that reorder text),
+// and bytes that are no UTF-8 as \x and two. A backslash stays as it is:
+// a SET writes its own escapes with one, and a message quotes them.
+std::string shown(std::string_view text)
+{
+    std::string out;
+    const auto append_hex = [&out](std::string_view prefix, char32_t c, unsigned digits) {
+        out += prefix;
+        for (unsigned at = digits * 4; at != 0; at -= 4) {
+            out += hex[c >> (at - 4) & 0xFU];
+        }
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        const utf8::Decoded d = utf8::decode(text.substr(i));
+        if (d.size == 0) {
+            append_hex("\\x", static_cast<unsigned char>(text[i++]), 2);
+            continue;
+        }
+        const char32_t c = d.c;
+        if (c == '\n' || c == '\r' || c == '\t') {
+            out += '\\';
+            out += c == '\n' ? 'n' : c == '\r' ? 'r' : 't';
+        } else if (c < 0x20 || c == 0x7F) {
+            append_hex("\\x", c, 2);
+        } else if ((c >= 0x80 && c <= 0x9F) || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+                   (c >= 0x2066 && c <= 0x2069)) {
+            append_hex("\\u", c, 4);
+        } else {
+            out.append(text.substr(i, d.size));
+        }
+        i += d.size;
+    }
+    return out;
+}
+
+// What the person gave, in quotes, as an error line repeats it.
+std::string quoted(std::string_view text)
+{
+    return "'" + shown(text) + "'";
+}
+
 // arg is the argument in which getopt met the unknown option c.
 [[noreturn]] void unknown_option(std::string_view arg, int c)
 {
     if (arg.starts_with("--")) {
-        throw UsageError("unknown option '" + std::string(arg) + "'");
+        throw UsageError("unknown option " + quoted(arg));
     }
+    // getopt gives the byte as a char, which may be signed. Any byte
+    // before it in the cluster is an option that getopt knows.
+    const std::size_t at = arg.find(static_cast<char>(c), 1);
+    if (at == std::string_view::npos) {
+        throw UsageError("unknown option " + quoted(std::string{'-', static_cast<char>(c)}));
+    }
+    const std::string_view rest = arg.substr(at);
     if (c >= '0' && c <= '9') { // "-d3": an option and a shift run together
-        const std::size_t digits = arg.find_first_of("0123456789");
-        throw UsageError("'" + std::string(arg) +
-                         "': give the shift as an argument of its own, as in 'caesar " +
-                         std::string(arg.substr(0, digits)) + " " + std::string(arg.substr(digits)) + "'");
+        throw UsageError(quoted(arg) + ": give the shift as an argument of its own, as in 'caesar " +
+                         std::string(arg.substr(0, at)) + " " + shown(rest) + "'");
     }
-    throw UsageError(std::string("unknown option '-") + static_cast<char>(c) + "'");
+    const utf8::Decoded d = utf8::decode(rest); // a character beyond ASCII, whole
+    throw UsageError("unknown option " +
+                     quoted("-" + std::string(rest.substr(0, std::max<std::size_t>(d.size, 1)))));
 }
 
 // An option that takes an argument, given none.
@@ -81,7 +134,7 @@ void add_languages(std::string_view list, std::vector<const model::Language*>& l
                 known += known.empty() ? "" : " ";
                 known += l->code;
             }
-            throw UsageError("unknown language '" + std::string(code) + "': the languages are " + known);
+            throw UsageError("unknown language " + quoted(code) + ": the languages are " + known);
         }
         if (std::find(languages.begin(), languages.end(), *found) == languages.end()) {
             languages.push_back(*found);
@@ -148,7 +201,7 @@ Options read_options(int argc, char** argv)
         case opt::alphabet: {
             ParsedAlphabets set = parse_alphabets(optarg);
             if (!set.error.empty()) {
-                throw UsageError(std::string("bad alphabet '") + optarg + "': " + set.error);
+                throw UsageError("bad alphabet " + quoted(optarg) + ": " + shown(set.error));
             }
             std::move(set.alphabets.begin(), set.alphabets.end(), std::back_inserter(o.alphabets));
             break;
@@ -190,8 +243,8 @@ Command guess_command(Options o, Exists exists)
     }
     for (const char* name : o.operands) {
         if (parse_shift(name) && !exists(name)) {
-            throw UsageError(std::string("--guess finds the shift itself: '") + name +
-                             "' is no file; to decrypt with a known shift, use 'caesar -d " + name + "'");
+            throw UsageError("--guess finds the shift itself: " + quoted(name) +
+                             " is no file; to decrypt with a known shift, use 'caesar -d " + name + "'");
         }
     }
     if (std::any_of(o.alphabets.begin(), o.alphabets.end(),
@@ -214,8 +267,8 @@ Command text_command(const Options& o)
     }
     const std::optional<int> shift = parse_shift(o.operands.front());
     if (!shift) {
-        throw UsageError(std::string("bad shift '") + o.operands.front() +
-                         "': expected a whole number, such as 3 or -3");
+        throw UsageError("bad shift " + quoted(o.operands.front()) +
+                         ": expected a whole number, such as 3 or -3");
     }
     Command c;
     c.form = Form::text;
@@ -249,7 +302,7 @@ Command parse_command_line(int argc, char** argv, Exists exists)
         o.alphabets.push_back(parse_set("0-9").chars);
     }
     if (const std::string error = overlap(o.alphabets); !error.empty()) {
-        throw UsageError("bad alphabets: " + error);
+        throw UsageError("bad alphabets: " + shown(error));
     }
     if (o.rank && !o.guess) {
         throw UsageError("--rank goes with --guess");

@@ -73,10 +73,10 @@ def error(name, stdin, message, ways=DEFAULT, args=()):
     return Case(name, stdin, b"", 1, b"caesar: " + message + b"\n", ways, args)
 
 
-def usage(name, args, message):
+def usage(name, args, message, unix=False):
     """A command line that is wrong: standard input is never read."""
     return Case(name, b"abc\n", b"", 2, b"caesar: " + message + b"\nTry 'caesar --help' for more information.\n",
-                DEFAULT + ("open", "tty"), args)
+                DEFAULT + ("open", "tty"), args, unix=unix)
 
 
 def rot(text, n):
@@ -317,6 +317,15 @@ CASES = [
     usage("an unknown option in a cluster", ("-dq", "3"), b"unknown option '-q'"),
     usage("a shift run into an option", ("-d3",),
           b"'-d3': give the shift as an argument of its own, as in 'caesar -d 3'"),
+    usage("an unknown option beyond ASCII: the character whole", ("-d\u00e9", "3"),
+          "unknown option '-\u00e9'".encode()),
+    # What the person typed comes back with what a terminal would act on
+    # escaped, as the ranking's previews show it (alphabets that are no
+    # UTF-8 are below). Windows cannot carry such bytes in a command line.
+    usage("an option that is no UTF-8", (b"-d\xff",), b"unknown option '-\\xff'", unix=True),
+    usage("a shift with a control character", ("3\x1b[2J",), b"bad shift '3\\x1b[2J" + BAD_SHIFT_ARG),
+    usage("a language with a reordering mark and a tab", ("-g", "-l", "fr,\u202ede\t"),
+          b"unknown language '\\u202ede\\t': the languages are en fr de es it pt nl ru uk el"),
     # Alphabets beyond a-z: digits, ROT47, other scripts.
     Case("ROT47", b"Hello, World!", b"w6==@[ (@C=5P", args=("-a", "[:graph:]", "47")),
     Case("ROT47 is its own inverse", b"w6==@[ (@C=5P", b"Hello, World!", args=("--alphabet=[:graph:]", "47")),
@@ -370,7 +379,7 @@ CASES = [
           b"bad alphabets: 'k' is in two alphabets: a character may turn in one only"),
     usage("digits twice", ("-a", "0-9", "--digits", "3"),
           b"bad alphabets: '0' is in two alphabets: a character may turn in one only"),
-    Case("an alphabet that is no UTF-8", b"abc\n", b"", 2, b"caesar: bad alphabet '\xff\xfe': not valid UTF-8\n"
+    Case("an alphabet that is no UTF-8", b"abc\n", b"", 2, b"caesar: bad alphabet '\\xff\\xfe': not valid UTF-8\n"
          b"Try 'caesar --help' for more information.\n", args=("-a", b"\xff\xfe", "3"), unix=True),
     usage("-a without a SET", ("-a",), b"-a needs a SET, as in -a '[:graph:]'"),
     usage("--guess with alphabets of two sizes", ("-g", "-a", "a-z", "-a", "0-9"),
@@ -413,7 +422,7 @@ CASES = [
          prefix=True),
     # Alphabets, at their edges.
     Case("an overlong three-byte character is no UTF-8", b"abc\n", b"", 2,
-         b"caesar: bad alphabet '\xe0\x80\x80b': not valid UTF-8\nTry 'caesar --help' for more information.\n",
+         b"caesar: bad alphabet '\\xe0\\x80\\x80b': not valid UTF-8\nTry 'caesar --help' for more information.\n",
          args=("-a", b"\xe0\x80\x80b", "1"), unix=True),
     Case("U+07FF and U+0800, two bytes and three", "\u07ff\u0800".encode(), "\u0800\u07ff".encode(),
          args=("-a", "\u07ff\u0800", "1")),

@@ -88,6 +88,23 @@ const std::vector<Row> rows = {
     fails({"3", "-x"}, "unknown option '-x'"),
     fails({"--shift=3"}, "unknown option '--shift=3'"),
     fails({"3", "--nope", "a"}, "unknown option '--nope'"),
+    fails({"-dé", "3"}, "unknown option '-é'"), // the character, not its first byte
+    // What the person typed is repeated with what a terminal would act on
+    // escaped, as the ranking's previews show it; a backslash stays.
+    fails({"-a", "ab\xff", "3"}, "bad alphabet 'ab\\xff': not valid UTF-8"),
+    fails({"-a", "[:\x1b:]", "3"}, "bad alphabet '[:\\x1b:]': unknown class '[:\\x1b:]': the classes are "
+                                   "[:lower:], [:upper:], [:digit:] and [:graph:], and the scripts [:ru:], "
+                                   "[:ru32:], [:uk:] and [:el:]"),
+    fails({"-a", "x\\", "3"},
+          R"(bad alphabet 'x\': a backslash escapes only \ and -: write \\ for a backslash)"),
+    fails({"-a", "\x01\x02", "-a", "\x01\x03", "3"},
+          "bad alphabets: '\\x01' is in two alphabets: a character may turn in one only"),
+    fails({"\u202e3\t"}, "bad shift '\\u202e3\\t': expected a whole number, such as 3 or -3"),
+    fails({"3\xc2\x9b"}, "bad shift '3\\u009b': expected a whole number, such as 3 or -3"),
+    fails({"-g", "-l", "fr,x\xff\n"},
+          "unknown language 'x\\xff\\n': the languages are en fr de es it pt nl ru uk el"),
+    fails({"-d\xff"}, "unknown option '-\\xff'"),
+    fails({"--n\xe2\x82"}, "unknown option '--n\\xe2\\x82'"),
 };
 
 class CommandLine : public testing::TestWithParam<Row> {};
