@@ -82,6 +82,23 @@ std::string quoted(std::string_view text)
     return "'" + shown(text) + "'";
 }
 
+// "-d3": options and a shift run together, the shift at at. The hint is a
+// command that runs: with -g in the cluster, that is the known shift's.
+[[noreturn]] void shift_run_together(std::string_view arg, std::size_t at)
+{
+    const std::string_view rest = arg.substr(at);
+    const std::size_t sign = rest[0] == '-' || rest[0] == '+' ? 1 : 0;
+    const std::string_view shift = rest.substr(0, rest.find_first_not_of("0123456789", sign));
+    const std::string_view letters = arg.substr(0, at);
+    if (letters.find(static_cast<char>(opt::guess)) != std::string_view::npos) {
+        throw UsageError(quoted(arg) +
+                         ": --guess finds the shift itself; to decrypt with a known shift, use " +
+                         "'caesar -d " + std::string(shift) + "'");
+    }
+    throw UsageError(quoted(arg) + ": give the shift as an argument of its own, as in 'caesar " +
+                     std::string(letters) + " " + std::string(shift) + "'");
+}
+
 // arg is the argument in which getopt met the unknown option c.
 [[noreturn]] void unknown_option(std::string_view arg, int c)
 {
@@ -95,24 +112,26 @@ std::string quoted(std::string_view text)
         throw UsageError("unknown option " + quoted(std::string{'-', static_cast<char>(c)}));
     }
     const std::string_view rest = arg.substr(at);
-    if (c >= '0' && c <= '9') { // "-d3": an option and a shift run together
-        throw UsageError(quoted(arg) + ": give the shift as an argument of its own, as in 'caesar " +
-                         std::string(arg.substr(0, at)) + " " + shown(rest) + "'");
+    const std::size_t sign = rest[0] == '-' || rest[0] == '+' ? 1 : 0;
+    if (at > 1 && rest.size() > sign && rest[sign] >= '0' && rest[sign] <= '9') {
+        shift_run_together(arg, at);
     }
     const utf8::Decoded d = utf8::decode(rest); // a character beyond ASCII, whole
     throw UsageError("unknown option " +
                      quoted("-" + std::string(rest.substr(0, std::max<std::size_t>(d.size, 1)))));
 }
 
-// An option that takes an argument, given none.
+// An option that takes an argument, given none; the hint is a command
+// that runs.
 [[noreturn]] void missing_argument(std::string_view arg, int c)
 {
     const bool languages = c == opt::language;
     if (arg.starts_with("--")) {
-        throw UsageError(languages ? "--language needs a LIST, as in --language=fr,de"
-                                   : "--alphabet needs a SET, as in --alphabet=a-z");
+        throw UsageError(languages ? "--language needs a LIST, as in 'caesar -g --language=fr,de'"
+                                   : "--alphabet needs a SET, as in 'caesar --alphabet=0-9 3'");
     }
-    throw UsageError(languages ? "-l needs a LIST, as in -l fr,de" : "-a needs a SET, as in -a '[:graph:]'");
+    throw UsageError(languages ? "-l needs a LIST, as in 'caesar -g -l fr,de'"
+                               : "-a needs a SET, as in 'caesar -a 0-9 3'");
 }
 
 // Adds the languages of a comma-separated list of codes, as in "fr,de".
@@ -263,7 +282,7 @@ Command guess_command(Options o, Exists exists)
 Command text_command(const Options& o)
 {
     if (o.operands.empty()) {
-        throw UsageError("missing shift: give a whole number, as in 'caesar 3 FILE'");
+        throw UsageError("missing shift: give a whole number, as in 'caesar 3'");
     }
     const std::optional<int> shift = parse_shift(o.operands.front());
     if (!shift) {

@@ -311,12 +311,16 @@ CASES = [
     usage("a fraction", ("3.5",), b"bad shift '3.5" + BAD_SHIFT_ARG),
     usage("a sign alone", ("+",), b"bad shift '+" + BAD_SHIFT_ARG),
     usage("a minus alone", ("-",), b"bad shift '-" + BAD_SHIFT_ARG),
-    usage("-d and no shift", ("-d",), b"missing shift: give a whole number, as in 'caesar 3 FILE'"),
+    usage("-d and no shift", ("-d",), b"missing shift: give a whole number, as in 'caesar 3'"),
     usage("an unknown option", ("-q", "3"), b"unknown option '-q'"),
     usage("an unknown long option", ("--shift=3",), b"unknown option '--shift=3'"),
     usage("an unknown option in a cluster", ("-dq", "3"), b"unknown option '-q'"),
     usage("a shift run into an option", ("-d3",),
           b"'-d3': give the shift as an argument of its own, as in 'caesar -d 3'"),
+    usage("a shift run into -g: the hint is the known shift's", ("-g3", "a.txt"),
+          b"'-g3': --guess finds the shift itself; to decrypt with a known shift, use 'caesar -d 3'"),
+    usage("a negative shift run into an option", ("-d-3",),
+          b"'-d-3': give the shift as an argument of its own, as in 'caesar -d -3'"),
     usage("an unknown option beyond ASCII: the character whole", ("-d\u00e9", "3"),
           "unknown option '-\u00e9'".encode()),
     # What the person typed comes back with what a terminal would act on
@@ -381,7 +385,7 @@ CASES = [
           b"bad alphabets: '0' is in two alphabets: a character may turn in one only"),
     Case("an alphabet that is no UTF-8", b"abc\n", b"", 2, b"caesar: bad alphabet '\\xff\\xfe': not valid UTF-8\n"
          b"Try 'caesar --help' for more information.\n", args=("-a", b"\xff\xfe", "3"), unix=True),
-    usage("-a without a SET", ("-a",), b"-a needs a SET, as in -a '[:graph:]'"),
+    usage("-a without a SET", ("-a",), b"-a needs a SET, as in 'caesar -a 0-9 3'"),
     usage("--guess with alphabets of two sizes", ("-g", "-a", "a-z", "-a", "0-9"),
           b"--guess turns its alphabets by one shift: give SETs of the same size, or none to try every alphabet "
           b"it knows"),
@@ -409,8 +413,9 @@ CASES = [
                 b"'caesar --guess --rank' shows every shift\n", args=("-g",)),
     # The command line, where a fault could slip by.
     Case("a shift of -9 is a shift, never an option", b"abc", b"rst", args=("-9",)),
-    usage("--alphabet without a SET", ("--alphabet",), b"--alphabet needs a SET, as in --alphabet=a-z"),
-    usage("--language without a LIST", ("-g", "--language"), b"--language needs a LIST, as in --language=fr,de"),
+    usage("--alphabet without a SET", ("--alphabet",), b"--alphabet needs a SET, as in 'caesar --alphabet=0-9 3'"),
+    usage("--language without a LIST", ("-g", "--language"),
+          b"--language needs a LIST, as in 'caesar -g --language=fr,de'"),
     usage("an empty language code after a comma", ("-g", "-l", "fr,"),
           b"unknown language '': the languages are en fr de es it pt nl ru uk el"),
     usage("an empty language list", ("-g", "-l", ""), b"unknown language '': the languages are en fr de es it pt nl ru uk el"),

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,13 +78,23 @@ const std::vector<Row> rows = {
     fails({"-l", "fr", "3"}, "--language goes with --guess"),
     fails({"-g", "--language=fr,xx"},
           "unknown language 'xx': the languages are en fr de es it pt nl ru uk el"),
-    fails({"-g", "-l"}, "-l needs a LIST, as in -l fr,de"),
+    fails({"-g", "-l"}, "-l needs a LIST, as in 'caesar -g -l fr,de'"),
+    fails({"-g", "--language"}, "--language needs a LIST, as in 'caesar -g --language=fr,de'"),
+    fails({"3", "-a"}, "-a needs a SET, as in 'caesar -a 0-9 3'"),
+    fails({"3", "--alphabet"}, "--alphabet needs a SET, as in 'caesar --alphabet=0-9 3'"),
     fails({"-g", "-d"}, "--guess finds the shift itself: it takes no --decrypt"),
     // Mistakes, each named.
-    fails({"-d"}, "missing shift: give a whole number, as in 'caesar 3 FILE'"),
-    fails({"--"}, "missing shift: give a whole number, as in 'caesar 3 FILE'"),
+    fails({"-d"}, "missing shift: give a whole number, as in 'caesar 3'"),
+    fails({"--"}, "missing shift: give a whole number, as in 'caesar 3'"),
     fails({"-d3"}, "'-d3': give the shift as an argument of its own, as in 'caesar -d 3'"),
-    fails({"-gd12", "f"}, "'-gd12': give the shift as an argument of its own, as in 'caesar -gd 12'"),
+    fails({"-dd3x"}, "'-dd3x': give the shift as an argument of its own, as in 'caesar -dd 3'"),
+    fails({"-d-3", "f"}, "'-d-3': give the shift as an argument of its own, as in 'caesar -d -3'"),
+    fails({"-d+3"}, "'-d+3': give the shift as an argument of its own, as in 'caesar -d +3'"),
+    // With -g, a shift is the mistake: the hint is the known shift's.
+    fails({"-g3", "a.txt"}, "'-g3': --guess finds the shift itself; to decrypt with a known shift, use "
+                            "'caesar -d 3'"),
+    fails({"-gd12", "f"}, "'-gd12': --guess finds the shift itself; to decrypt with a known shift, use "
+                          "'caesar -d 12'"),
     fails({"-dq", "3"}, "unknown option '-q'"),
     fails({"3", "-x"}, "unknown option '-x'"),
     fails({"--shift=3"}, "unknown option '--shift=3'"),
@@ -107,31 +118,64 @@ const std::vector<Row> rows = {
     fails({"--n\xe2\x82"}, "unknown option '--n\\xe2\\x82'"),
 };
 
+// The arguments after the program's name, as main receives them; the
+// names in the command point into args, which must outlive it.
+caesar::Command parse(std::vector<std::string>& args)
+{
+    args.insert(args.begin(), "caesar");
+    std::vector<char*> argv(args.size() + 1, nullptr);
+    std::transform(args.begin(), args.end(), argv.begin(), [](std::string& t) { return t.data(); });
+    return caesar::parse_command_line(static_cast<int>(args.size()), argv.data(), exists);
+}
+
 class CommandLine : public testing::TestWithParam<Row> {};
 
 TEST_P(CommandLine, ReadsTheArguments)
 {
     const Row& row = GetParam();
-    std::vector<std::string> texts = {"caesar"};
-    texts.insert(texts.end(), row.args.begin(), row.args.end());
-    std::vector<char*> argv(texts.size() + 1, nullptr);
-    std::transform(texts.begin(), texts.end(), argv.begin(), [](std::string& t) { return t.data(); });
-    const int argc = static_cast<int>(texts.size());
+    std::vector<std::string> args = row.args;
     if (!row.error.empty()) {
         try {
-            caesar::parse_command_line(argc, argv.data(), exists);
+            parse(args);
             FAIL() << "no usage error";
         } catch (const caesar::UsageError& e) {
             EXPECT_EQ(e.what(), row.error);
         }
         return;
     }
-    const caesar::Command c = caesar::parse_command_line(argc, argv.data(), exists);
+    const caesar::Command c = parse(args);
     EXPECT_EQ(c.form, row.form);
     if (row.form == Form::text) {
         EXPECT_EQ(c.rotation, row.rotation);
     }
     EXPECT_EQ(std::vector<std::string>(c.files.begin(), c.files.end()), row.files);
+}
+
+// A message that shows a command, as in 'caesar -d 3', shows one that
+// runs: its command line is right.
+TEST_P(CommandLine, HintsAtCommandsThatRun)
+{
+    if (GetParam().error.empty()) {
+        return;
+    }
+    std::string error;
+    std::vector<std::string> given = GetParam().args;
+    try {
+        parse(given);
+    } catch (const caesar::UsageError& e) {
+        error = e.what();
+    }
+    const std::string start = "'caesar ";
+    for (std::size_t at = error.find(start); at != std::string::npos; at = error.find(start, at + 1)) {
+        const std::size_t end = error.find('\'', at + 1);
+        ASSERT_NE(end, std::string::npos) << error;
+        std::vector<std::string> args;
+        std::istringstream words(error.substr(at + start.size(), end - at - start.size()));
+        for (std::string w; words >> w;) {
+            args.push_back(w);
+        }
+        EXPECT_NO_THROW(parse(args)) << error;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CommandLine, testing::ValuesIn(rows));
