@@ -76,6 +76,18 @@ std::string shown(std::string_view text)
     return out;
 }
 
+// The short options that take no argument, such as d and g.
+constexpr auto flags = [] {
+    std::array<char, options.size() + 1> f{}; // the rest stays NUL
+    std::size_t n = 0;
+    for (const OptionInfo& o : options) {
+        if (o.has_short_name() && o.argument == nullptr) {
+            f[n++] = static_cast<char>(o.code);
+        }
+    }
+    return f;
+}();
+
 // What the person gave, in quotes, as an error line repeats it.
 std::string quoted(std::string_view text)
 {
@@ -99,17 +111,19 @@ std::string quoted(std::string_view text)
                      std::string(letters) + " " + std::string(shift) + "'");
 }
 
-// arg is the argument in which getopt met the unknown option c.
-[[noreturn]] void unknown_option(std::string_view arg, int c)
+// arg is the argument in which getopt met an unknown option.
+[[noreturn]] void unknown_option(std::string_view arg)
 {
     if (arg.starts_with("--")) {
         throw UsageError("unknown option " + quoted(arg));
     }
-    // getopt gives the byte as a char, which may be signed. Any byte
-    // before it in the cluster is an option that getopt knows.
-    const std::size_t at = arg.find(static_cast<char>(c), 1);
-    if (at == std::string_view::npos) {
-        throw UsageError("unknown option " + quoted(std::string{'-', static_cast<char>(c)}));
+    // The options before it in the cluster take no argument (one that
+    // does takes the rest), so it starts at the first byte that is none
+    // of theirs. getopt's optopt is no help: it is a char, which may be
+    // signed, and MinGW's is 0 for a '-'.
+    const std::size_t at = arg.find_first_not_of(flags.data(), 1);
+    if (at == std::string_view::npos) { // not met: the whole argument, then
+        throw UsageError("unknown option " + quoted(arg));
     }
     const std::string_view rest = arg.substr(at);
     const std::size_t sign = rest[0] == '-' || rest[0] == '+' ? 1 : 0;
@@ -249,7 +263,7 @@ Options read_options(int argc, char** argv)
         case ':':
             missing_argument(argv[at], optopt);
         default:
-            unknown_option(argv[at], optopt);
+            unknown_option(argv[at]);
         }
     }
     return o;
