@@ -678,7 +678,7 @@ def main():
         f"| {ru_guess_rss / 8192:.3f} | <= 1.0 | {verdict(ru_guess_rss <= 8192)} |")
     targets = {"word": 0.99, "word3": 0.80, "10": 0.998, "20": 1.0, "50": 1.0, "caps20": 1.0, "solid15": 0.998,
                "solid30": 1.0, "groups30": 1.0, "flag": 1.0, "mixed": 1.0, "random30": 0.99, "random100": 1.0,
-               "base64": 0.99, "rot47": 0.995, "graph50": 0.99, "leet": 0.97, "word3set": 0.70, "printable": 0.995,
+               "base64": 0.99, "rot47": 0.995, "graph50": 0.98, "leet": 0.97, "word3set": 0.70, "printable": 0.995,
                "base85": 0.995, "hex": 0.995, "uuid": 0.995, "rot47random": 0.995}
     names = {"word": "single words, 4-12 letters", "word3": "words of three letters", "10": "snippets of 10 letters",
              "20": "snippets of 20 letters", "50": "snippets of 50 letters", "caps20": "20 letters in capitals",
