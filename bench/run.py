@@ -40,6 +40,10 @@ BUILD = os.path.join(ROOT, "build", "bench")
 CAESAR = os.path.join(BUILD, "caesar")
 TR = ["tr", "a-zA-Z", "d-za-cD-ZA-C"]  # shift 3, which is -23
 KiB, MiB = 1 << 10, 1 << 20
+# Instructions of `caesar --guess` on one word (Khoor) at version 1.9.0,
+# before the guess read other scripts' words and partly encrypted texts:
+# what row 11 holds the guess to.
+GUESS_WORD_BEFORE = 268_738
 PATTERN = b"Zz9.Hello,World!The-quick_brown(fox)jumps~over@the#lazy$dog%0123"
 
 
@@ -653,8 +657,9 @@ def main():
         f"| {guess_known * 1000:.1f} ms (`caesar -d 7`) | {guess_ratio:.2f} | <= 1.3 | {verdict(guess_ratio <= 1.3)} |",
         f"| 10 | peak memory, `--guess`, file and pipe | {guess_rss:,} KiB | 8,192 KiB "
         f"| {guess_rss / 8192:.3f} | <= 1.0 | {verdict(guess_rss <= 8192)} |",
-        f"| 11 | instructions, `--guess` on one word | {guess_start:,} | {start_ours:,} (one-word form) "
-        f"| {guess_start / start_ours:.2f} | <= 2.5 | {verdict(guess_start <= 2.5 * start_ours)} |",
+        f"| 11 | instructions, `--guess` on one word | {guess_start:,} | {GUESS_WORD_BEFORE:,} (the same, "
+        f"before mixed scripts and parts) | {guess_start / GUESS_WORD_BEFORE:.2f} | <= 1.5 "
+        f"| {verdict(guess_start <= 1.5 * GUESS_WORD_BEFORE)} |",
         f"| 11b | the program's size, stripped, with every language's tables | {stripped / MiB:.2f} MiB | | "
         f"| | <= 6 MiB | {verdict(stripped <= 6 * MiB)} |",
     ]
