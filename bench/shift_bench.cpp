@@ -1,7 +1,7 @@
 // Throughput of the two loops that a huge word runs through: the letter
 // shift over a buffer, and the scan for the word's end.
-#include "cha.hpp"
 #include "scan.hpp"
+#include "shift/cha.hpp"
 
 #include <benchmark/benchmark.h>
 

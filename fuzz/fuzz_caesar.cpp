@@ -8,12 +8,10 @@
 // reader, ranked, and decrypted as it streams on. Alphabets: a SET made
 // from the input's first bytes turns the rest, in pieces, against a map
 // of code points and a plain UTF-8 reader.
-#include "alphabet.hpp"
-#include "cha.hpp"
-#include "guess.hpp"
+#include "caesar.hpp"
 #include "rank_line.hpp"
 #include "scan.hpp"
-#include "shift_number.hpp"
+#include "shift/rotor.hpp"
 
 #include <algorithm>
 #include <array>
@@ -212,6 +210,8 @@ void check_guess(std::string_view text, std::uint32_t seed)
     const caesar::Cipher& cipher = ciphers[ranking.cipher];
     const auto size = static_cast<std::size_t>(cipher.size());
     std::vector<bool> seen(size);
+    caesar::Head head;
+    head.keep(text);
     double sum = ranking.none;
     for (std::size_t i = 0; i < ranking.shifts.size(); ++i) {
         const caesar::Candidate& c = ranking.shifts[i];
@@ -223,7 +223,7 @@ void check_guess(std::string_view text, std::uint32_t seed)
         seen[shift] = true;
         sum += c.chance;
         std::string start;
-        caesar::decrypt(cipher, c.shift, text.substr(0, caesar::preview_size + 3), start);
+        caesar::decrypt(cipher, c.shift, head.text(), start);
         const std::string line = caesar::rank_line(c, cipher.name, start);
         if (line.back() != '\n' || !valid_utf8(std::string_view(line).substr(0, line.size() - 1))) {
             std::abort();
@@ -234,7 +234,7 @@ void check_guess(std::string_view text, std::uint32_t seed)
         std::abort();
     }
     std::string want(text);
-    if (ranking.read()) {
+    if (ranking.found()) {
         const int shift = ranking.shifts.front().shift;
         if (ranking.cipher == 0) {
             want = rotate_text(text, (26 - shift) % 26);
@@ -246,14 +246,12 @@ void check_guess(std::string_view text, std::uint32_t seed)
         }
         // As the command line streams it: a character cut between reads
         // is held until it is whole.
-        const std::vector<int> undo(cipher.sets.size(),
-                                    static_cast<int>((size - static_cast<std::size_t>(shift) % size) % size));
-        caesar::Rotor rotor(cipher.sets, undo);
-        rotor.apply(sample, out);
+        caesar::Shifter shifter = ranking.shifter();
+        out += shifter.shift(sample);
         while (const std::size_t n = read(block, sizeof block)) {
-            rotor.apply({block, n}, out);
+            out += shifter.shift({block, n});
         }
-        rotor.finish(out);
+        out += shifter.finish();
     } else {
         out += sample;
         caesar::shift_stream(block, 0, std::ref(read), append);

@@ -2,12 +2,7 @@
 // WebAssembly: plain functions over buffers in the module's memory, which
 // the page's script fills and reads. Nothing here throws or touches an
 // operating system.
-#include "alphabet.hpp"
-#include "cha.hpp"
-#include "guess.hpp"
-#include "languages.hpp"
-#include "rank_line.hpp"
-#include "shift_number.hpp"
+#include "caesar.hpp"
 
 #include <algorithm>
 #include <array>
@@ -30,9 +25,11 @@ std::vector<caesar::Cipher> guessed( // what the guess tries; empty if it cannot
     caesar::every_cipher().begin(), caesar::every_cipher().end());
 std::string problem; // what is wrong with the SETs given, in the command line's words
 
-// The shift under way, a piece at a time, and what the last piece became.
-std::optional<caesar::Rotor> rotor;
-std::string turned;
+// The shift under way, a piece at a time; the last piece, and what it
+// became.
+std::optional<caesar::Shifter> shifter;
+std::string piece;
+std::string_view turned;
 
 // The last ranking, for the page to read: per line the shift, the chance,
 // and the language's index in model::all. Only the page reads them.
@@ -43,7 +40,7 @@ struct Line {
 };
 std::vector<Line> lines;
 caesar::Ranking ranked;
-std::string head;    // the start of the text ranked, as the previews show it
+caesar::Head head;   // the start of the text ranked, as the previews show it
 std::string preview; // one line's decryption of the head
 
 // Whether the alphabets can turn by one shift, as the guess turns them.
@@ -155,18 +152,9 @@ std::int32_t __imported_wasi_snapshot_preview1_fd_seek(std::int32_t, std::int64_
 [[clang::export_name("caesar_turn_start")]] int caesar_turn_start(const char* shift, std::size_t size,
                                                                   int decrypt)
 {
-    const std::vector<caesar::Alphabet> sets = chosen.empty() ? letters() : chosen;
-    std::vector<int> rotations;
-    for (const caesar::Alphabet& a : sets) {
-        const int n = static_cast<int>(a.size());
-        const std::optional<int> r = caesar::parse_shift({shift, size}, n);
-        if (!r) {
-            return 0;
-        }
-        rotations.push_back(decrypt != 0 ? (n - *r) % n : *r);
-    }
-    rotor.emplace(sets, rotations);
-    return 1;
+    shifter = caesar::Shifter::parse(chosen, {shift, size},
+                                     decrypt != 0 ? caesar::Direction::decrypt : caesar::Direction::encrypt);
+    return shifter ? 1 : 0;
 }
 
 // Shifts the next piece of the text; caesar_turned() then points at what
@@ -174,20 +162,15 @@ std::int32_t __imported_wasi_snapshot_preview1_fd_seek(std::int32_t, std::int64_
 // caesar_turned_size() says how long that is. size 0 ends the text.
 [[clang::export_name("caesar_turn")]] void caesar_turn(const char* text, std::size_t size)
 {
-    turned.clear();
-    if (!rotor) {
-        return;
+    piece.assign(text, size);
+    if (!shifter) {
+        piece.clear();
+        turned = piece;
+    } else if (size == 0) {
+        turned = shifter->finish();
+    } else {
+        turned = shifter->shift(piece);
     }
-    if (size == 0) {
-        rotor->finish(turned);
-        return;
-    }
-    if (rotor->ascii_only()) {
-        turned.assign(text, size);
-        rotor->apply_ascii(turned);
-        return;
-    }
-    rotor->apply({text, size}, turned);
 }
 
 [[clang::export_name("caesar_turned")]] const char* caesar_turned()
@@ -222,20 +205,14 @@ std::int32_t __imported_wasi_snapshot_preview1_fd_seek(std::int32_t, std::int64_
         at += got;
         return got;
     };
-    // The previews show the text's start, with what no shift moves before
-    // the sample, as the command line's ranking does.
-    head.clear();
-    const auto keep_head = [](const char* bytes, std::size_t n) {
-        head.append(bytes,
-                    std::min(n, caesar::preview_size + 3 - std::min(caesar::preview_size + 3, head.size())));
-    };
-    std::string sample;
-    caesar::read_sample(block, sample, read, keep_head, caesar::Moved(guessed));
-    keep_head(sample.data(), sample.size());
     const caesar::Languages languages =
         language < 0 ? caesar::Languages(caesar::model::all)
                      : caesar::Languages(caesar::model::all).subspan(static_cast<std::size_t>(language), 1);
-    ranked = caesar::rank(sample, guessed, languages);
+    // The previews show the text's start, with what no shift moves before
+    // the sample, as the command line's ranking does.
+    std::string sample;
+    ranked = caesar::guess(
+        block, read, [](const char*, std::size_t) {}, guessed, languages, sample, head);
     lines.clear();
     for (const caesar::Candidate& c : ranked.shifts) {
         const auto* const found = std::find(caesar::model::all.begin(), caesar::model::all.end(), c.language);
@@ -278,12 +255,10 @@ std::int32_t __imported_wasi_snapshot_preview1_fd_seek(std::int32_t, std::int64_
 // command line's ranking shows it.
 [[clang::export_name("caesar_preview")]] const char* caesar_preview(int i)
 {
-    std::string decrypted;
     const auto at = static_cast<std::size_t>(i);
-    if (at < lines.size() && ranked.cipher < guessed.size()) {
-        caesar::decrypt(guessed[ranked.cipher], lines[at].shift, head, decrypted);
-    }
-    preview = caesar::preview(decrypted);
+    preview = at < lines.size() && ranked.cipher < guessed.size()
+                  ? caesar::preview(guessed[ranked.cipher], lines[at].shift, head.text())
+                  : std::string();
     preview.push_back('\0');
     return preview.data();
 }

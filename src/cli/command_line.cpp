@@ -1,10 +1,10 @@
 #include "command_line.hpp"
 
-#include "cha.hpp"
 #include "error.hpp"
+#include "base/utf8.hpp"
 #include "options.hpp"
-#include "shift_number.hpp"
-#include "utf8.hpp"
+#include "shift/cha.hpp"
+#include "shift/shift_number.hpp"
 
 #include <getopt.h>
 
@@ -311,7 +311,7 @@ Command text_command(const Options& o)
     for (const Alphabet& a : c.alphabets) {
         const int size = static_cast<int>(a.size());
         const int r = *parse_shift(o.operands.front(), size);
-        c.rotations.push_back(o.decrypt ? (size - r) % size : r);
+        c.rotations.push_back(o.decrypt ? rotation_undoing(r, size) : r);
     }
     return c;
 }

@@ -1,8 +1,8 @@
 // The command line: which form runs, with what shift, on which files.
 #pragma once
 
-#include "alphabet.hpp"
-#include "languages.hpp"
+#include "alphabet/alphabet.hpp"
+#include "guess/languages.hpp"
 
 #include <string_view>
 #include <vector>

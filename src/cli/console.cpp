@@ -1,7 +1,7 @@
 #include "console.hpp"
 
+#include "base/utf8.hpp"
 #include "error.hpp"
-#include "utf8.hpp"
 
 #include <algorithm>
 #include <array>

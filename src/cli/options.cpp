@@ -1,7 +1,7 @@
 #include "options.hpp"
 
-#include "alphabet.hpp"
-#include "languages.hpp"
+#include "alphabet/alphabet.hpp"
+#include "guess/languages.hpp"
 
 #include <algorithm>
 #include <cstddef>
@@ -62,7 +62,7 @@ std::string help_page()
         page.append("  ").append(n).append(width - n.size() + 2, ' ').append(o.help).append("\n");
     }
     page.append(sets);
-    for (const Script& s : named_scripts()) {
+    for (const NamedScript& s : named_scripts()) {
         page.append(s.name).append(" ");
     }
     page.back() = '.';

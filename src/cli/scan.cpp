@@ -1,6 +1,6 @@
 #include "scan.hpp"
 
-#include "shift_number.hpp"
+#include "shift/shift_number.hpp"
 
 #include <memory>
 

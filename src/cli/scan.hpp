@@ -2,8 +2,9 @@
 // space, then a whole number with an optional sign.
 #pragma once
 
-#include "cha.hpp"
+#include "base/sizes.hpp"
 #include "error.hpp"
+#include "shift/cha.hpp"
 
 #include <cstddef>
 #include <cstdint>

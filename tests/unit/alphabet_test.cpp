@@ -1,5 +1,6 @@
-#include "alphabet.hpp"
-#include "utf8.hpp"
+#include "alphabet/alphabet.hpp"
+#include "base/utf8.hpp"
+#include "shift/rotor.hpp"
 
 #include <gtest/gtest.h>
 

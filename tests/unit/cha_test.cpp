@@ -1,4 +1,4 @@
-#include "cha.hpp"
+#include "shift/cha.hpp"
 
 #include <gtest/gtest.h>
 

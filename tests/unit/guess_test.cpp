@@ -1,8 +1,8 @@
-#include "cha.hpp"
-#include "fast_math.hpp"
-#include "guess.hpp"
-#include "reading.hpp"
-#include "scoring.hpp"
+#include "guess/fast_math.hpp"
+#include "guess/guess.hpp"
+#include "guess/scoring.hpp"
+#include "guess/symbols.hpp"
+#include "shift/cha.hpp"
 
 #include <gtest/gtest.h>
 
@@ -280,7 +280,7 @@ TEST(Rank, FindsTheAlphabetAndTheShift)
     EXPECT_EQ(flag.shifts.front().shift, 4);
     // Restricted to the letters, a ROT47 text is no letter shift.
     const std::string rot47 = encrypt_in(1, rows[0].plain, 47);
-    EXPECT_TRUE(rank(rot47, every.first(1)).unread());
+    EXPECT_TRUE(rank(rot47, every.first(1)).in_no_language());
 }
 
 // The alphabet that -a names so, among those that plain --guess tries.
@@ -328,8 +328,8 @@ TEST(Rank, ReadsEachScriptUnderItsAlphabet)
     }
     // As it is, a script's text is left so; random letters of it are noise.
     EXPECT_EQ(rank(rows[0].plain, every).shifts.front().shift, 0);
-    EXPECT_TRUE(rank("жщфыв пкцзэ юбтльй ёхмъшчо цдгнайр", every).unread());
-    EXPECT_TRUE(rank("ψξζ φχθ ωλμ βγδ ψξη θζφ", every).unread());
+    EXPECT_TRUE(rank("жщфыв пкцзэ юбтльй ёхмъшчо цдгнайр", every).in_no_language());
+    EXPECT_TRUE(rank("ψξζ φχθ ωλμ βγδ ψξη θζφ", every).in_no_language());
 }
 
 // Short texts of a script as pasted: a snippet ends where it was cut,
@@ -354,7 +354,7 @@ TEST(Rank, ReadsShortScriptTextsAsPasted)
         const std::size_t cipher = named(alphabet);
         for (const int shift : {3, 11, 20}) {
             const caesar::Ranking r = rank(encrypt_in(cipher, plain, shift), every);
-            EXPECT_TRUE(r.read()) << plain << " under " << shift;
+            EXPECT_TRUE(r.found()) << plain << " under " << shift;
             EXPECT_EQ(r.cipher, cipher) << plain << " under " << shift;
             EXPECT_EQ(r.shifts.front().shift, shift) << plain;
         }
@@ -389,11 +389,11 @@ TEST(Rank, FindsNoReadingOfNoise)
     };
     for (const std::string_view text : noise) {
         const caesar::Ranking r = rank(text, every);
-        EXPECT_TRUE(r.unread()) << text;
+        EXPECT_TRUE(r.in_no_language()) << text;
         EXPECT_LT(r.shifts.front().chance, 0.5) << text;
     }
     for (const std::string_view text : {"", "1234 !?\n", "--- * ---"}) {
-        EXPECT_FALSE(rank(text, every).unread()) << text;
+        EXPECT_FALSE(rank(text, every).in_no_language()) << text;
     }
 }
 

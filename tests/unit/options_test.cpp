@@ -1,6 +1,6 @@
 #include "options.hpp"
 
-#include "utf8.hpp"
+#include "base/utf8.hpp"
 
 #include <gtest/gtest.h>
 

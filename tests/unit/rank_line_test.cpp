@@ -1,5 +1,7 @@
 #include "rank_line.hpp"
 
+#include "guess/preview.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>

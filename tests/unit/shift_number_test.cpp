@@ -1,4 +1,4 @@
-#include "shift_number.hpp"
+#include "shift/shift_number.hpp"
 
 #include <gtest/gtest.h>
 

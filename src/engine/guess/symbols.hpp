@@ -4,9 +4,9 @@
 // the letters they stand for, and once for a script's letters.
 #pragma once
 
-#include "cha.hpp"
-#include "fast_math.hpp"
-#include "languages.hpp"
+#include "guess/fast_math.hpp"
+#include "guess/languages.hpp"
+#include "shift/cha.hpp"
 
 #include <algorithm>
 #include <array>
@@ -21,7 +21,7 @@ namespace caesar::detail {
 using fast::log_sum;
 
 // Space, tab and the ends of lines.
-constexpr bool is_space(unsigned char b)
+constexpr bool is_white_space(unsigned char b)
 {
     constexpr std::uint64_t spaces = 1ULL << ' ' | 1ULL << '\t' | 1ULL << '\n' | 1ULL << '\r';
     return b <= ' ' && (spaces >> b & 1U) != 0;
@@ -292,7 +292,7 @@ template <typename Decrypted> double rough_score(std::string_view text, Decrypte
     bool after_space = false;  // white space weighs as its first byte
     for (const char x : text) {
         const unsigned char b = decrypted(static_cast<unsigned char>(x));
-        const bool space = is_space(b);
+        const bool space = is_white_space(b);
         const bool more_space = space && after_space;
         after_space = space;
         if (more_space) {

@@ -1,6 +1,6 @@
-#include "scoring.hpp"
+#include "guess/scoring.hpp"
 
-#include "guess.hpp"
+#include "base/sizes.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -227,13 +227,13 @@ double in_random_words(std::span<const std::uint8_t> s)
 // the same words; and as its ASCII letters alone. Costs are summed as the integers they are kept as. A word
 // of a language other than English is its own, or, as often as the language's texts hold English words that
 // its list lacks, one of English's words.
-struct Readings {
+struct LogLikelihoods {
     Each<double> words;
     Each<double> letters;
     double random = 0; // ln of the chance of its letters and word ends as random letters in words
 };
 
-Readings readings(const Stream& stream, const Borrowing& borrowed)
+LogLikelihoods log_likelihoods(const Stream& stream, const Borrowing& borrowed)
 {
     const std::span<const std::uint8_t> s = stream.s;
     Each<std::uint32_t> total_cost{}; // of every word, spelt letter by letter
@@ -277,7 +277,7 @@ Readings readings(const Stream& stream, const Borrowing& borrowed)
         hash = model::word_hash_start;
     }
     const double random = in_random_words(letters, words);
-    Readings out{{}, alone.scores(), random};
+    LogLikelihoods out{{}, alone.scores(), random};
     for (std::size_t l = 0; l < model::slots; ++l) {
         out.words[l] = static_cast<double>(words) * (std::log(1 - listed_word) + borrowed.own[l]) -
                        cost_of(total_cost[l]) + listed_gain[l] - random;
@@ -290,7 +290,7 @@ Readings readings(const Stream& stream, const Borrowing& borrowed)
 // alone, each against random letters in words, and the bytes between.
 Each<double> language_scores(const Stream& stream, double between, const Borrowing& borrowed)
 {
-    const Readings read = readings(stream, borrowed);
+    const LogLikelihoods read = log_likelihoods(stream, borrowed);
     Each<double> out{};
     for (std::size_t l = 0; l < model::slots; ++l) {
         out[l] = log_sum(std::log(in_words) + read.words[l],

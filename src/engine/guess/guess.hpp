@@ -1,12 +1,30 @@
-// Finding the shift of a text without the key: every shift of every
-// alphabet that the guess tries is weighed, under each language that it
-// knows, by how likely the whole text is once decrypted with it, against
-// the chance that the text is no language at all under any shift.
+// Finding the shift of a text without the key. Every shift of every
+// alphabet that the guess tries is a hypothesis, weighed under each
+// language that it knows by how likely the whole text is once decrypted
+// with it, against the chance that the text is no language at all under
+// any shift.
+//
+// The words, as the guess uses them:
+//   alphabet    an ordered set of characters that a shift rotates within
+//               itself (a-z; [:graph:]; a script's small letters)
+//   cipher      the alphabets that one shift rotates together, as a-z and
+//               A-Z, with what the guess knows of them (Cipher)
+//   shift       the number that encrypted the text; its rotation in an
+//               alphabet is the shift modulo the alphabet's size
+//   hypothesis  one cipher under one shift, decrypted and scored
+//   candidate   a shift with its chance, as the ranking lists it
+//   language model  a language's tables: letter n-grams and common words
+//   log-likelihood  ln of the chance of the text decrypted, in a language
+//   prior       how often a hypothesis is true before the text is seen
+//   sample      the start of the text that decides the guess
+//   lead byte   the first byte of a character in UTF-8
 #pragma once
 
-#include "alphabet.hpp"
-#include "cha.hpp"
-#include "languages.hpp"
+#include "alphabet/alphabet.hpp"
+#include "base/sizes.hpp"
+#include "guess/languages.hpp"
+#include "shift/cha.hpp"
+#include "shift/shifter.hpp"
 
 #include <array>
 #include <bitset>
@@ -52,19 +70,7 @@ Cipher cipher_of(std::vector<Alphabet> sets);
 // script's alphabet, read in its language.
 std::span<const Cipher> every_cipher();
 
-// How much of a text the guess looks at: enough characters that some
-// alphabet moves to be sure, and a bound on the bytes, for text with few
-// of them. A sample is read in whole blocks; all readings are scored on
-// the same bytes: those up to its sample_letters-th such character, or
-// its first scored_bytes.
-constexpr std::size_t sample_letters = std::size_t{4} << 10;
-constexpr std::size_t sample_bytes = std::size_t{1} << 20;
-// And a bound on the bytes scored, the same for every reading: a text
-// whose moved characters are few is judged on its start, in time and
-// memory that stay small.
-constexpr std::size_t scored_bytes = std::size_t{64} << 10;
-
-// Which characters the alphabets tried move: a byte of ASCII, or a
+// Which characters the alphabets tried rotate: a byte of ASCII, or a
 // character beyond it, by code point.
 class Moved {
 public:
@@ -146,14 +152,19 @@ struct Ranking {
     std::size_t cipher = 0; // the alphabet, as an index into those tried
     std::vector<Candidate> shifts;
     double none = 0;
-    std::size_t moved = 0;   // characters of the sample that some alphabet moves
-    std::size_t letters = 0; // those that the first alphabet moves: the letters, or -a's SET
+    std::size_t moved = 0;         // characters of the sample that some alphabet moves
+    std::size_t letters = 0;       // those that the first alphabet moves: the letters, or -a's SET
+    std::span<const Cipher> tried; // the ciphers ranked, of which cipher is one
 
-    // Whether the text has letters and no reading is likelier than none:
+    // Whether the text has letters and no candidate is likelier than none:
     // a text with none is not in question, and stays as it is.
-    [[nodiscard]] bool unread() const { return letters != 0 && none > shifts.front().chance; }
-    // Whether the best reading is worth writing: else the text stays.
-    [[nodiscard]] bool read() const { return none <= shifts.front().chance; }
+    [[nodiscard]] bool in_no_language() const { return letters != 0 && none > shifts.front().chance; }
+    // Whether the best candidate is worth writing: else the text stays.
+    [[nodiscard]] bool found() const { return none <= shifts.front().chance; }
+    // The cipher of the candidates.
+    [[nodiscard]] const Cipher& best_cipher() const { return tried[cipher]; }
+    // The shifter that decrypts the text with the best candidate.
+    [[nodiscard]] Shifter shifter() const;
 };
 
 // Ranks the readings of sample under the alphabets ciphers. Every shift of

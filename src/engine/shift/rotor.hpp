@@ -1,7 +1,9 @@
-// Alphabets beyond a-z: each an ordered set of characters that turns
-// within itself, written as tr writes its sets, in UTF-8. Neither touches
-// the operating system nor throws, so that every front end shares them.
+// The rotation of a stream under some alphabets, character by character,
+// with the vector kernels (shift/rotor_kernels.cpp) where the processor
+// has them.
 #pragma once
+
+#include "alphabet/alphabet.hpp"
 
 #include <array>
 #include <cstddef>
@@ -13,45 +15,6 @@
 #include <vector>
 
 namespace caesar {
-
-// The characters of an alphabet, as code points, in order.
-using Alphabet = std::vector<char32_t>;
-
-// A SET read into an alphabet, or what is wrong with it.
-struct ParsedSet {
-    Alphabet chars;
-    std::string error; // empty when the SET is good
-};
-
-// Reads SET: characters in UTF-8, ranges x-y by code point, the classes
-// [:lower:], [:upper:], [:digit:] and [:graph:] (ASCII), and the escapes
-// \\ and \-. An alphabet needs two characters at least, each once. A
-// script's name ([:ru:]) is no class of one alphabet: see parse_alphabets.
-ParsedSet parse_set(std::string_view set);
-
-// SET as the alphabets it stands for: one, or for the name of a script
-// with two cases, such as [:ru:], its small letters and its capitals,
-// which turn by one shift as a-z and A-Z do.
-struct ParsedAlphabets {
-    std::vector<Alphabet> alphabets;
-    std::string error; // empty when the SET is good
-};
-ParsedAlphabets parse_alphabets(std::string_view set);
-
-// The scripts that a SET may name, each standing alone for two alphabets:
-// its small letters and its capitals, in the order taught; and the
-// language whose alphabet it is.
-struct Script {
-    std::string_view name;       // [:ru:]
-    std::string_view language;   // ru
-    std::u32string_view small;   // cppcheck-suppress unusedStructMember
-    std::u32string_view capital; // cppcheck-suppress unusedStructMember
-};
-std::span<const Script> named_scripts();
-
-// What is wrong with using these alphabets together (a character in two
-// of them), or empty.
-std::string overlap(std::span<const Alphabet> alphabets);
 
 // The shift of a stream under some alphabets: each character of one of
 // them moves by the shift modulo that alphabet's size; every other
@@ -89,10 +52,10 @@ public:
 
 private:
     std::string_view complete_held(std::string_view in, std::string& out);
-    std::size_t turn_short(std::string_view in, char* to) const noexcept;
-    std::size_t turn_one(std::string_view in, std::string& out);
+    std::size_t rotate_short(std::string_view in, char* to) const noexcept;
+    std::size_t rotate_one(std::string_view in, std::string& out);
 
-    // An alphabet that is one run of ASCII, such as a-z or !-~: turned by
+    // An alphabet that is one run of ASCII, such as a-z or !-~: rotated by
     // arithmetic, which vectorises, rather than looked up byte by byte.
     struct Run {
         unsigned char first;

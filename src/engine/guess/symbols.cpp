@@ -1,7 +1,7 @@
-#include "reading.hpp"
+#include "guess/symbols.hpp"
 
-#include "guess.hpp"
-#include "utf8.hpp"
+#include "base/sizes.hpp"
+#include "base/utf8.hpp"
 
 #include <algorithm>
 #include <array>
@@ -198,7 +198,7 @@ FlagBraces flag_braces(std::string_view text)
         return {};
     }
     std::size_t end = text.size();
-    while (end > open && is_space(static_cast<unsigned char>(text[end - 1]))) {
+    while (end > open && is_white_space(static_cast<unsigned char>(text[end - 1]))) {
         --end;
     }
     const std::size_t close = end - 1;
@@ -213,8 +213,8 @@ FlagBraces flag_braces(std::string_view text)
 
 bool spaces_on(std::string_view text, std::size_t i)
 {
-    return i != 0 && is_space(static_cast<unsigned char>(text[i])) &&
-           is_space(static_cast<unsigned char>(text[i - 1]));
+    return i != 0 && is_white_space(static_cast<unsigned char>(text[i])) &&
+           is_white_space(static_cast<unsigned char>(text[i - 1]));
 }
 
 const std::array<double, 256>& between_words()
@@ -253,7 +253,7 @@ const RoughBound::Best& RoughBound::best()
             const auto c = static_cast<unsigned char>(b);
             if (letter_index(c) < 26) {
                 out.first[b] = out.more[b] = rough_letter;
-            } else if (is_space(c)) {
+            } else if (is_white_space(c)) {
                 out.first[b] = out.more[b] = 0;
             } else {
                 double alone = between_logs[between_kind[b]];
@@ -290,9 +290,9 @@ double between_cost(unsigned char b, unsigned char prev, bool attached, bool num
         return (prev == 0 ? 0 : other) + pair_cost;
     }
     const bool digits = is_digit(b) && (is_digit(prev) || (number && inside_numbers(prev)));
-    const bool after_space = (marks[b] & closes) != 0 && is_space(prev);
+    const bool after_space = (marks[b] & closes) != 0 && is_white_space(prev);
     const bool before_space =
-        ((marks[prev] & opens) != 0 || (attached && (marks[prev] & joins_two) != 0)) && is_space(b);
+        ((marks[prev] & opens) != 0 || (attached && (marks[prev] & joins_two) != 0)) && is_white_space(b);
     return (prev == 0 ? 0 : other) + (digits ? next_digit_cost : between_words()[b]) +
            (after_space || before_space ? detached : 0);
 }

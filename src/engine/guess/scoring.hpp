@@ -2,8 +2,8 @@
 // and as no language at all: the model's weights, and its scores.
 #pragma once
 
-#include "languages.hpp"
-#include "reading.hpp"
+#include "guess/languages.hpp"
+#include "guess/symbols.hpp"
 
 #include <array>
 #include <cstddef>

@@ -1,12 +1,13 @@
-#include "guess.hpp"
+#include "guess/guess.hpp"
 
-#include "alphabet.hpp"
-#include "cha.hpp"
-#include "fast_math.hpp"
-#include "languages.hpp"
-#include "reading.hpp"
-#include "scoring.hpp"
-#include "utf8.hpp"
+#include "alphabet/alphabet.hpp"
+#include "base/utf8.hpp"
+#include "guess/fast_math.hpp"
+#include "guess/languages.hpp"
+#include "guess/scoring.hpp"
+#include "guess/symbols.hpp"
+#include "shift/cha.hpp"
+#include "shift/rotor.hpp"
 
 #include <algorithm>
 #include <bitset>
@@ -74,7 +75,7 @@ class AsciiShift {
 public:
     AsciiShift(const Cipher& cipher, const Places& at, int shift)
         : sets_(cipher.sets), of_(at.of), size_(static_cast<std::size_t>(cipher.size())),
-          back_(size_ == 0 ? 0 : size_ - static_cast<std::size_t>(shift) % size_)
+          back_(size_ == 0 ? 0 : static_cast<std::size_t>(rotation_undoing(shift, cipher.size())))
     {
     }
     unsigned char operator()(unsigned char b) const
@@ -103,8 +104,7 @@ void decrypt_with(const Cipher& cipher, const Places& at, int shift, std::string
         return;
     }
     if (!at.ascii) {
-        std::vector<int> rotations(cipher.sets.size(),
-                                   static_cast<int>((size - static_cast<std::size_t>(shift) % size) % size));
+        const std::vector<int> rotations(cipher.sets.size(), rotation_undoing(shift, cipher.size()));
         Rotor rotor(cipher.sets, rotations);
         rotor.apply(text, out);
         rotor.finish(out);
@@ -112,10 +112,10 @@ void decrypt_with(const Cipher& cipher, const Places& at, int shift, std::string
     }
     const std::size_t from = out.size();
     out.append(text);
-    const AsciiShift turn(cipher, at, shift);
+    const AsciiShift rotate(cipher, at, shift);
     std::transform(out.begin() + static_cast<std::ptrdiff_t>(from), out.end(),
                    out.begin() + static_cast<std::ptrdiff_t>(from),
-                   [&turn](char b) { return static_cast<char>(turn(static_cast<unsigned char>(b))); });
+                   [&rotate](char b) { return static_cast<char>(rotate(static_cast<unsigned char>(b))); });
 }
 
 // Readings of the alphabets after the first whose rough look, with their
@@ -127,28 +127,29 @@ std::uint64_t text_hash(std::string_view text)
     return std::accumulate(text.begin(), text.end(), model::word_hash_start, model::word_hash);
 }
 
-// The hash of text decrypted byte by byte with turn.
-std::uint64_t text_hash(std::string_view text, const AsciiShift& turn)
+// The hash of text decrypted byte by byte with rotate.
+std::uint64_t text_hash(std::string_view text, const AsciiShift& rotate)
 {
     return std::accumulate(
-        text.begin(), text.end(), model::word_hash_start, [&turn](std::uint64_t h, char b) {
-            return model::word_hash(h, static_cast<char>(turn(static_cast<unsigned char>(b))));
+        text.begin(), text.end(), model::word_hash_start, [&rotate](std::uint64_t h, char b) {
+            return model::word_hash(h, static_cast<char>(rotate(static_cast<unsigned char>(b))));
         });
 }
 
-// One reading: an alphabet's shift, scored in each language given.
-struct Reading {
+// A hypothesis: an alphabet and its shift, scored in each language given.
+struct Hypothesis {
     std::size_t cipher = 0;
     int shift = 0;
     double prior = 0;        // of the shift, before each language's share
-    bool weighed = false;    // scored, not dropped after the rough look
+    bool scored = false;     // scored, not dropped after the rough look
     std::size_t scores = 0;  // where its scores start, one for each language
     std::size_t same_as = 0; // the earlier reading whose decryption it gives, or itself
 };
 
-// The languages weighed: each one's slot in the tables and its share.
-struct Weighed {
-    explicit Weighed(Languages chosen) : languages(chosen)
+// The language models weighed: each one's slot in the tables and its
+// share, its prior among the languages.
+struct LanguageModels {
+    explicit LanguageModels(Languages chosen) : languages(chosen)
     {
         std::transform(chosen.begin(), chosen.end(), slot.begin(),
                        [](const Language* language) { return model::slot_of(language->tag); });
@@ -164,7 +165,7 @@ struct Weighed {
 // reading, and is not weighed again. The decryptions are not kept, but
 // made again for the readings weighed: memory stays that of one.
 struct Decrypted {
-    std::vector<Reading> readings;
+    std::vector<Hypothesis> hypotheses;
     std::vector<Places> places; // of each alphabet
     std::vector<bool> moves;    // whether each alphabet moves any of the text
     std::vector<double> rough;
@@ -179,7 +180,7 @@ bool read_alike(const Cipher& x, const Cipher& y)
 
 // Whether an alphabet turns ASCII characters, which the letters' languages
 // and English read.
-bool turns_ascii(const Cipher& cipher)
+bool rotates_ascii(const Cipher& cipher)
 {
     return std::any_of(cipher.sets.begin(), cipher.sets.end(), [](const Alphabet& set) {
         return std::any_of(set.begin(), set.end(), [](char32_t c) { return c < 0x80; });
@@ -205,7 +206,7 @@ std::string_view decryption(const Cipher& cipher, const Places& at, int shift, s
 bool moves_some(std::span<const Cipher> one, std::string_view text, bool ascii_only)
 {
     const Cipher& cipher = one.front();
-    return cipher.script == 0 || ((!ascii_only || turns_ascii(cipher)) && Moved(one).count(text) != 0);
+    return cipher.script == 0 || ((!ascii_only || rotates_ascii(cipher)) && Moved(one).count(text) != 0);
 }
 
 // The hashes of the readings of the alphabets before, filtered: most
@@ -215,9 +216,9 @@ using HashFilter = std::bitset<1024>;
 
 // The first of the readings before earlier that gives the decryption whose
 // hash is h and is read in the languages of cipher, or earlier if none.
-std::size_t same_reading(std::span<const std::uint64_t> hashes, const HashFilter& filter, std::size_t earlier,
-                         std::uint64_t h, std::span<const Reading> readings, std::span<const Cipher> ciphers,
-                         const Cipher& cipher)
+std::size_t same_hypothesis(std::span<const std::uint64_t> hashes, const HashFilter& filter,
+                            std::size_t earlier, std::uint64_t h, std::span<const Hypothesis> hypotheses,
+                            std::span<const Cipher> ciphers, const Cipher& cipher)
 {
     if (!filter[h % filter.size()]) {
         return earlier;
@@ -225,7 +226,7 @@ std::size_t same_reading(std::span<const std::uint64_t> hashes, const HashFilter
     const auto before = hashes.begin() + static_cast<std::ptrdiff_t>(earlier);
     for (auto j = hashes.begin(); (j = std::find(j, before, h)) != before; ++j) {
         const auto k = static_cast<std::size_t>(j - hashes.begin());
-        if (read_alike(ciphers[readings[k].cipher], cipher)) {
+        if (read_alike(ciphers[hypotheses[k].cipher], cipher)) {
             return k;
         }
     }
@@ -235,25 +236,29 @@ std::size_t same_reading(std::span<const std::uint64_t> hashes, const HashFilter
 // A decryption as the readings are first told apart: its hash, and a
 // rough look at it. An alphabet of ASCII is decrypted byte by byte as it
 // is looked at, not written out: its shifts are many.
-class Look {
+class RoughCandidate {
 public:
-    Look(const Cipher& cipher, const Places& at, int shift, std::string_view text, bool moves, std::string& d)
+    RoughCandidate(const Cipher& cipher, const Places& at, int shift, std::string_view text, bool moves,
+                   std::string& d)
         : text_(moves && at.ascii ? text : decryption(cipher, at, shift, text, moves, d))
     {
         if (moves && at.ascii) {
-            turn_.emplace(cipher, at, shift);
+            rotate_.emplace(cipher, at, shift);
         }
     }
-    [[nodiscard]] std::uint64_t hash() const { return turn_ ? text_hash(text_, *turn_) : text_hash(text_); }
-    [[nodiscard]] double rough() const { return turn_ ? rough_score(text_, *turn_) : rough_score(text_); }
+    [[nodiscard]] std::uint64_t hash() const
+    {
+        return rotate_ ? text_hash(text_, *rotate_) : text_hash(text_);
+    }
+    [[nodiscard]] double rough() const { return rotate_ ? rough_score(text_, *rotate_) : rough_score(text_); }
     [[nodiscard]] double most(const RoughBound& bound) const
     {
-        return turn_ ? bound.of(*turn_) : bound.of([](unsigned char b) { return b; });
+        return rotate_ ? bound.of(*rotate_) : bound.of([](unsigned char b) { return b; });
     }
 
 private:
     std::string_view text_; // decrypted, unless turn_ is to decrypt it
-    std::optional<AsciiShift> turn_;
+    std::optional<AsciiShift> rotate_;
 };
 
 // ln of x, kept for the next x, which is most often the same: the priors
@@ -278,7 +283,7 @@ private:
 // alphabet's readings are all weighed, and look alike to a rough look when
 // they are the letters': one look is enough. A script's are all weighed
 // too: they are few, and a rough look sees none of their letters.
-bool looked_at(const Cipher& cipher, std::size_t c, int shift, bool first)
+bool screened(const Cipher& cipher, std::size_t c, int shift, bool first)
 {
     return first && (c != 0 || shift == 0) && cipher.script == 0;
 }
@@ -286,12 +291,13 @@ bool looked_at(const Cipher& cipher, std::size_t c, int shift, bool first)
 // A reading's rough look, with the log of its prior; or none, if a bound
 // on it falls short of the best so far by more than the margin, as the
 // look itself would. Keeps the best so far.
-double rough_look(const Look& look, const RoughBound& bound, double log_prior, double& best)
+double rough_log_likelihood(const RoughCandidate& candidate, const RoughBound& bound, double log_prior,
+                            double& best)
 {
-    if (look.most(bound) + log_prior + RoughBound::slack < best - rough_margin) {
+    if (candidate.most(bound) + log_prior + RoughBound::slack < best - rough_margin) {
         return -std::numeric_limits<double>::infinity();
     }
-    const double rough = look.rough() + log_prior;
+    const double rough = candidate.rough() + log_prior;
     best = std::max(best, rough);
     return rough;
 }
@@ -305,7 +311,7 @@ Decrypted decrypt_all(std::string_view text, std::span<const Cipher> ciphers)
         std::accumulate(ciphers.begin(), ciphers.end(), std::size_t{0}, [](std::size_t n, const Cipher& c) {
             return n + static_cast<std::size_t>(c.size());
         });
-    out.readings.reserve(most);
+    out.hypotheses.reserve(most);
     out.rough.reserve(most);
     out.places.reserve(ciphers.size());
     hashes.reserve(most);
@@ -328,22 +334,22 @@ Decrypted decrypt_all(std::string_view text, std::span<const Cipher> ciphers)
         }
         LastLog log_prior;
         for (int shift = 0; shift < cipher.size(); ++shift) {
-            const Look look(cipher, at, shift, text, moves, d);
-            const std::uint64_t h = look.hash();
-            const std::size_t r = out.readings.size();
+            const RoughCandidate candidate(cipher, at, shift, text, moves, d);
+            const std::uint64_t h = candidate.hash();
+            const std::size_t r = out.hypotheses.size();
             // A script's shifts that move nothing are one reading, its first.
-            const std::size_t same = moves || shift == 0 ? same_reading(hashes, earlier_hashes, earlier, h,
-                                                                        out.readings, ciphers, cipher)
+            const std::size_t same = moves || shift == 0 ? same_hypothesis(hashes, earlier_hashes, earlier, h,
+                                                                           out.hypotheses, ciphers, cipher)
                                                          : r - static_cast<std::size_t>(shift);
             const bool first = same == earlier;
             const double prior = language_prior * cipher.share * cipher.prior(shift);
-            out.readings.push_back({c, shift, prior, false, 0, first ? r : same});
+            out.hypotheses.push_back({c, shift, prior, false, 0, first ? r : same});
             hashes.push_back(h);
-            out.rough.push_back(looked_at(cipher, c, shift, first)
-                                    ? rough_look(look, bound, log_prior(prior), best)
+            out.rough.push_back(screened(cipher, c, shift, first)
+                                    ? rough_log_likelihood(candidate, bound, log_prior(prior), best)
                                     : -std::numeric_limits<double>::infinity());
         }
-        for (; earlier < out.readings.size(); ++earlier) {
+        for (; earlier < out.hypotheses.size(); ++earlier) {
             earlier_hashes.set(hashes[earlier] % earlier_hashes.size());
         }
     }
@@ -363,7 +369,7 @@ struct Scores {
 // text has none of its letters, which its language cannot have written.
 bool weighs(const Decrypted& all, std::size_t r, const Cipher& cipher, double least_rough)
 {
-    const Reading& reading = all.readings[r];
+    const Hypothesis& reading = all.hypotheses[r];
     if (cipher.script != 0) {
         return reading.same_as == r && all.moves[reading.cipher];
     }
@@ -383,14 +389,14 @@ struct Read {
 
 // Appends a reading's score in each language weighed, against random
 // letters in words: -inf in those that do not read its alphabet.
-void add_scores(const Cipher& cipher, const Weighed& weighed, const Read& read, std::vector<double>& of)
+void add_scores(const Cipher& cipher, const LanguageModels& models, const Read& read, std::vector<double>& of)
 {
-    for (std::size_t l = 0; l < weighed.languages.size(); ++l) {
-        const Language& language = *weighed.languages[l];
+    for (std::size_t l = 0; l < models.languages.size(); ++l) {
+        const Language& language = *models.languages[l];
         if (!cipher.read_in(language)) {
             of.push_back(-std::numeric_limits<double>::infinity());
         } else if (language.script == nullptr) {
-            of.push_back(read.score[weighed.slot[l]] + accents_score(language, read.symbols) - read.scale);
+            of.push_back(read.score[models.slot[l]] + accents_score(language, read.symbols) - read.scale);
         } else {
             of.push_back(script_reading(read.decrypted, *language.script, read.english, read.scale));
         }
@@ -398,10 +404,10 @@ void add_scores(const Cipher& cipher, const Weighed& weighed, const Read& read, 
 }
 
 Scores score_readings(std::string_view text, std::span<const Cipher> ciphers, Decrypted& all,
-                      const Weighed& weighed, double margin)
+                      const LanguageModels& models, double margin)
 {
     Scores out;
-    out.of.reserve(all.readings.size() * weighed.languages.size());
+    out.of.reserve(all.hypotheses.size() * models.languages.size());
     const Borrowing borrowed = borrowing();
     Symbols symbols;
     read_symbols(text, symbols);
@@ -420,14 +426,14 @@ Scores score_readings(std::string_view text, std::span<const Cipher> ciphers, De
     double shifted_noise = never;
     double priors = 0;
     std::string decrypted;
-    for (std::size_t r = 0; r < all.readings.size(); ++r) {
-        Reading& reading = all.readings[r];
+    for (std::size_t r = 0; r < all.hypotheses.size(); ++r) {
+        Hypothesis& reading = all.hypotheses[r];
         const Cipher& cipher = ciphers[reading.cipher];
-        reading.weighed = false;
+        reading.scored = false;
         if (!weighs(all, r, cipher, least_rough)) {
             continue;
         }
-        reading.weighed = true;
+        reading.scored = true;
         reading.scores = out.of.size();
         // A shift of the letters is read from the text as it stands; the
         // others, from their decryption.
@@ -439,9 +445,9 @@ Scores score_readings(std::string_view text, std::span<const Cipher> ciphers, De
         // The letters' languages read only what turns their letters; a
         // script's shifts leave the rest as it is, noise or not.
         const bool letters =
-            std::any_of(weighed.languages.begin(), weighed.languages.end(),
+            std::any_of(models.languages.begin(), models.languages.end(),
                         [&cipher](const Language* l) { return l->script == nullptr && cipher.read_in(*l); });
-        const bool ascii = turns_ascii(cipher);
+        const bool ascii = rotates_ascii(cipher);
         if (shifted_letters) {
             shift_symbols(as_read, reading.shift, symbols);
         } else if (letters || ascii) {
@@ -458,11 +464,11 @@ Scores score_readings(std::string_view text, std::span<const Cipher> ciphers, De
         priors += reading.prior;
         const bool in_script = cipher.script != 0; // read by a script's language, which takes English words
         const double english = in_script && ascii ? english_of(symbols, borrowed) : english_as_it_is;
-        add_scores(cipher, weighed, {score, symbols, decrypted, english, scale}, out.of);
+        add_scores(cipher, models, {score, symbols, decrypted, english, scale}, out.of);
     }
     out.none = (priors > 0 ? shifted_noise - std::log(priors) : as_it_is) - scale;
     std::size_t scripts = 0;
-    const double random = script_noise(text, weighed.languages, scripts);
+    const double random = script_noise(text, models.languages, scripts);
     if (scripts != 0) {
         out.none = log_sum(std::log(1 - noise_script) + out.none,
                            std::log(noise_script / static_cast<double>(scripts)) + random - scale);
@@ -474,40 +480,40 @@ Scores score_readings(std::string_view text, std::span<const Cipher> ciphers, De
 // has its prior times the language's share of those languages; no
 // language the rest. The candidates, reading by reading, with the chance
 // of none.
-std::vector<Candidate> weigh(std::span<const Reading> readings, std::span<const Cipher> ciphers,
-                             const Scores& scores, const Weighed& weighed, double& none)
+std::vector<Candidate> weigh(std::span<const Hypothesis> hypotheses, std::span<const Cipher> ciphers,
+                             const Scores& scores, const LanguageModels& models, double& none)
 {
     std::vector<double> shares(ciphers.size()); // of the languages that read each alphabet
     std::vector<std::bitset<most_languages>> reads(ciphers.size()); // which they are
     for (std::size_t c = 0; c < ciphers.size(); ++c) {
-        for (std::size_t l = 0; l < weighed.languages.size(); ++l) {
-            reads[c][l] = ciphers[c].read_in(*weighed.languages[l]);
-            shares[c] += reads[c][l] ? weighed.share[l] : 0;
+        for (std::size_t l = 0; l < models.languages.size(); ++l) {
+            reads[c][l] = ciphers[c].read_in(*models.languages[l]);
+            shares[c] += reads[c][l] ? models.share[l] : 0;
         }
     }
     const double top = std::accumulate(scores.of.begin(), scores.of.end(), scores.none,
                                        [](double x, double y) { return std::max(x, y); });
     double sum = (1 - language_prior) * exp_of(scores.none - top);
-    std::vector<Candidate> out(readings.size());
-    for (std::size_t r = 0; r < readings.size(); ++r) {
-        const Reading& reading = readings[r];
+    std::vector<Candidate> out(hypotheses.size());
+    for (std::size_t r = 0; r < hypotheses.size(); ++r) {
+        const Hypothesis& reading = hypotheses[r];
         Candidate& c = out[r];
-        c = {reading.shift, 0, weighed.languages.front()};
-        if (!reading.weighed) {
+        c = {reading.shift, 0, models.languages.front()};
+        if (!reading.scored) {
             continue;
         }
         double best = 0;
-        for (std::size_t l = 0; l < weighed.languages.size(); ++l) {
+        for (std::size_t l = 0; l < models.languages.size(); ++l) {
             const double score = scores.of[reading.scores + l];
             if (!reads[reading.cipher][l] || score == -std::numeric_limits<double>::infinity()) {
                 continue;
             }
             const double weight =
-                reading.prior * weighed.share[l] / shares[reading.cipher] * exp_of(score - top);
+                reading.prior * models.share[l] / shares[reading.cipher] * exp_of(score - top);
             c.chance += weight;
             if (weight > best) {
                 best = weight;
-                c.language = weighed.languages[l];
+                c.language = models.languages[l];
             }
         }
         sum += c.chance;
@@ -521,13 +527,15 @@ std::vector<Candidate> weigh(std::span<const Reading> readings, std::span<const 
 
 // The best reading's alphabet, and its shifts, best first; a shift that
 // is another alphabet's reading shows that reading's chance.
-void pick_alphabet(std::span<const Reading> readings, std::span<const Candidate> candidates, Ranking& out)
+void pick_alphabet(std::span<const Hypothesis> hypotheses, std::span<const Candidate> candidates,
+                   Ranking& out)
 {
     const auto best =
         std::max_element(candidates.begin(), candidates.end(),
                          [](const Candidate& x, const Candidate& y) { return x.chance < y.chance; });
-    out.cipher = readings.empty() ? 0 : readings[static_cast<std::size_t>(best - candidates.begin())].cipher;
-    for (const Reading& reading : readings) {
+    out.cipher =
+        hypotheses.empty() ? 0 : hypotheses[static_cast<std::size_t>(best - candidates.begin())].cipher;
+    for (const Hypothesis& reading : hypotheses) {
         if (reading.cipher == out.cipher) {
             const Candidate& same = candidates[reading.same_as];
             out.shifts.push_back({reading.shift, same.chance, same.language});
@@ -552,7 +560,7 @@ std::span<const Cipher> every_cipher()
         out.reserve(2 + named_scripts().size());
         out.push_back({"", {run('a', 'z'), run('A', 'Z')}, 1});
         out.push_back({"[:graph:]", {run('!', '~')}, 0.15, 47, 0.8}); // ROT47, the most of them
-        for (const Script& script : named_scripts()) {
+        for (const NamedScript& script : named_scripts()) {
             const auto* const language =
                 std::find_if(model::all.begin(), model::all.end(),
                              [&script](const Language* l) { return l->code == script.language; });
@@ -591,8 +599,7 @@ Cipher cipher_of(std::vector<Alphabet> sets)
 
 bool Cipher::is_letters() const
 {
-    const std::vector<Alphabet>& letters = every_cipher().front().sets;
-    return sets == letters || (sets.size() == 2 && sets[0] == letters[1] && sets[1] == letters[0]);
+    return are_letters(sets);
 }
 
 Moved::Moved(std::span<const Cipher> ciphers, bool letters_only)
@@ -676,7 +683,7 @@ void decrypt(const Cipher& cipher, int shift, std::string_view text, std::string
 
 Ranking rank(std::string_view sample, std::span<const Cipher> ciphers, Languages languages)
 {
-    const Weighed weighed(languages.first(std::min(languages.size(), most_languages)));
+    const LanguageModels models(languages.first(std::min(languages.size(), most_languages)));
     Ranking out;
     const Moved moved(ciphers);
     out.moved = moved.count(sample);
@@ -684,21 +691,27 @@ Ranking rank(std::string_view sample, std::span<const Cipher> ciphers, Languages
     const std::string_view text =
         sample.substr(0, std::min(moved.prefix(sample, sample_letters), scored_bytes));
     Decrypted all = decrypt_all(text, ciphers);
-    Scores scored = score_readings(text, ciphers, all, weighed, rough_margin);
+    Scores scored = score_readings(text, ciphers, all, models, rough_margin);
     if (out.moved == 0) { // every reading is the text as it is: nothing to tell them, or it, apart
         std::fill(scored.of.begin(), scored.of.end(), 0.0);
         scored.none = 0;
     }
-    std::vector<Candidate> candidates = weigh(all.readings, ciphers, scored, weighed, out.none);
+    std::vector<Candidate> candidates = weigh(all.hypotheses, ciphers, scored, models, out.none);
     if (out.moved != 0 && std::all_of(candidates.begin(), candidates.end(),
                                       [&out](const Candidate& c) { return c.chance < out.none; })) {
         // No reading weighed is likelier than none: before saying so, weigh
         // those that looked hopeless too, as a rough look can be wrong.
-        scored = score_readings(text, ciphers, all, weighed, std::numeric_limits<double>::infinity());
-        candidates = weigh(all.readings, ciphers, scored, weighed, out.none);
+        scored = score_readings(text, ciphers, all, models, std::numeric_limits<double>::infinity());
+        candidates = weigh(all.hypotheses, ciphers, scored, models, out.none);
     }
-    pick_alphabet(all.readings, candidates, out);
+    pick_alphabet(all.hypotheses, candidates, out);
+    out.tried = ciphers;
     return out;
+}
+
+Shifter Ranking::shifter() const
+{
+    return {best_cipher().sets, shifts.front().shift, Direction::decrypt};
 }
 
 std::array<Candidate, 26> rank_shifts(std::string_view sample, Languages languages)

@@ -13,6 +13,14 @@ constexpr int rotation(int n) noexcept
     return r < 0 ? r + 26 : r;
 }
 
+// The rotation, 0 to size - 1, that undoes the shift in an alphabet of
+// size characters: the one place where decrypting is done by arithmetic.
+constexpr int rotation_undoing(int shift, int size) noexcept
+{
+    const int r = shift % size; // never overflows, unlike size - shift
+    return r <= 0 ? -r : size - r;
+}
+
 // A letter's place in its alphabet, 0 to 25; 26 or more for any other byte.
 // c | 0x20 folds 'A'..'Z' onto 'a'..'z' and no other byte onto them.
 // Every step stays in 8 bits: wider steps would halve the vector width.
@@ -43,10 +51,6 @@ constexpr char cha(char x, int n) noexcept
 {
     return static_cast<char>(rotate(static_cast<unsigned char>(x), static_cast<unsigned char>(rotation(n))));
 }
-
-// How much one read asks for: the command line reads in blocks of this
-// size, and the page takes its guess's sample as the command line would.
-constexpr std::size_t block_size = std::size_t{128} << 10;
 
 // Encrypts every byte of word in place; r is a rotation from 0 to 25.
 void shift_word(std::span<char> word, int r) noexcept;

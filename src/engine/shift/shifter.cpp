@@ -1,0 +1,99 @@
+#include "shift/shifter.hpp"
+
+#include "shift/shift_number.hpp"
+
+#include <algorithm>
+
+namespace caesar {
+namespace {
+
+bool is_run(const Alphabet& a, char32_t first, char32_t last)
+{
+    char32_t c = first;
+    return a.size() == last - first + 1 &&
+           std::all_of(a.begin(), a.end(), [&c](char32_t x) { return x == c++; });
+}
+
+} // namespace
+
+bool are_letters(std::span<const Alphabet> alphabets)
+{
+    return alphabets.size() == 2 && ((is_run(alphabets[0], 'a', 'z') && is_run(alphabets[1], 'A', 'Z')) ||
+                                     (is_run(alphabets[0], 'A', 'Z') && is_run(alphabets[1], 'a', 'z')));
+}
+
+Shifter::Shifter(std::span<const Alphabet> alphabets, std::span<const int> rotations)
+{
+    if (alphabets.empty()) {
+        rotation_ = rotations.empty() ? 0 : rotations.front();
+    } else if (are_letters(alphabets) && rotations[0] == rotations[1]) {
+        rotation_ = alphabets[0].front() == 'a' ? rotations[0] : rotations[1];
+    } else {
+        rotor_.emplace(alphabets, rotations);
+    }
+}
+
+Shifter::Shifter(std::span<const Alphabet> alphabets, int shift, Direction direction)
+    : Shifter(alphabets, [&] {
+          std::vector<int> rotations;
+          for (const Alphabet& a : alphabets) {
+              const int size = static_cast<int>(a.size());
+              rotations.push_back(direction == Direction::decrypt ? rotation_undoing(shift, size)
+                                                                  : rotation_undoing(-shift, size));
+          }
+          if (alphabets.empty()) {
+              rotations.push_back(direction == Direction::decrypt ? rotation_undoing(shift, 26)
+                                                                  : rotation(shift));
+          }
+          return rotations;
+      }())
+{
+}
+
+std::optional<Shifter> Shifter::parse(std::span<const Alphabet> alphabets, std::string_view shift,
+                                      Direction direction)
+{
+    std::vector<int> rotations;
+    const auto add = [&](int size) {
+        const std::optional<int> r = parse_shift(shift, size);
+        if (r) {
+            rotations.push_back(direction == Direction::decrypt ? rotation_undoing(*r, size) : *r);
+        }
+        return r.has_value();
+    };
+    if (alphabets.empty()) {
+        return add(26) ? std::optional<Shifter>(Shifter(rotations.front())) : std::nullopt;
+    }
+    for (const Alphabet& a : alphabets) {
+        if (!add(static_cast<int>(a.size()))) {
+            return std::nullopt;
+        }
+    }
+    return Shifter(alphabets, rotations);
+}
+
+std::string_view Shifter::shift(std::span<char> bytes)
+{
+    if (!rotor_) {
+        shift_word(bytes, rotation_);
+        return {bytes.data(), bytes.size()};
+    }
+    if (rotor_->ascii_only()) {
+        rotor_->apply_ascii(bytes);
+        return {bytes.data(), bytes.size()};
+    }
+    out_.clear();
+    rotor_->apply({bytes.data(), bytes.size()}, out_);
+    return out_;
+}
+
+std::string_view Shifter::finish()
+{
+    out_.clear();
+    if (rotor_) {
+        rotor_->finish(out_);
+    }
+    return out_;
+}
+
+} // namespace caesar
