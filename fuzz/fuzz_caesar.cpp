@@ -199,7 +199,7 @@ bool valid_utf8(std::string_view line)
 void check_guess(std::string_view text, std::uint32_t seed)
 {
     const std::span<const caesar::Cipher> ciphers = caesar::every_cipher();
-    const caesar::Moved moved(ciphers);
+    const caesar::AlphabetChars moved(ciphers);
     Pieces read{text, seed};
     std::string out;
     const auto append = [&out](const char* p, std::size_t n) { out.append(p, n); };

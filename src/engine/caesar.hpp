@@ -30,7 +30,7 @@ template <typename Read, typename Pass>
 Ranking guess(std::span<char> block, Read read, Pass pass, std::span<const Cipher> ciphers,
               Languages languages, std::string& sample, Head& head)
 {
-    const Moved moved(ciphers);
+    const AlphabetChars moved(ciphers);
     head.clear();
     const auto keep = [&](const char* bytes, std::size_t size) {
         head.keep(bytes, size);

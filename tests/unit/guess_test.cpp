@@ -406,7 +406,7 @@ TEST(Rank, ScoresTheSameBytesInEveryReading)
         prefix += "Hello, World! It was the best of times. ";
     }
     prefix = encrypt_in(1, prefix, 47);
-    const caesar::Moved moved(every);
+    const caesar::AlphabetChars moved(every);
     prefix.resize(moved.prefix(prefix, caesar::sample_letters));
     const caesar::Ranking alone = rank(prefix, every);
     for (const std::string_view tail :

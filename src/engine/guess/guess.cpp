@@ -118,7 +118,7 @@ void decrypt_with(const Cipher& cipher, const Places& at, int shift, std::string
                    [&rotate](char b) { return static_cast<char>(rotate(static_cast<unsigned char>(b))); });
 }
 
-// Readings of the alphabets after the first whose rough look, with their
+// Hypotheses of the alphabets after the first whose rough score, with their
 // prior, falls this far below the best are not weighed further.
 constexpr double rough_margin = 6;
 
@@ -141,9 +141,9 @@ struct Hypothesis {
     std::size_t cipher = 0;
     int shift = 0;
     double prior = 0;        // of the shift, before each language's share
-    bool scored = false;     // scored, not dropped after the rough look
+    bool scored = false;     // scored, not dropped after the rough score
     std::size_t scores = 0;  // where its scores start, one for each language
-    std::size_t same_as = 0; // the earlier reading whose decryption it gives, or itself
+    std::size_t same_as = 0; // the earlier hypothesis whose decryption it gives, or itself
 };
 
 // The language models weighed: each one's slot in the tables and its
@@ -163,7 +163,7 @@ struct LanguageModels {
 // Every reading of a text under the alphabets, each decryption once: a
 // shift of a later alphabet that gives what an earlier one gave is that
 // reading, and is not weighed again. The decryptions are not kept, but
-// made again for the readings weighed: memory stays that of one.
+// made again for the hypotheses weighed: memory stays that of one.
 struct Decrypted {
     std::vector<Hypothesis> hypotheses;
     std::vector<Places> places; // of each alphabet
@@ -172,13 +172,13 @@ struct Decrypted {
 };
 
 // Whether two alphabets are read in the same languages: a decryption
-// that both give is then one reading.
+// that both give is then one hypothesis.
 bool read_alike(const Cipher& x, const Cipher& y)
 {
     return x.script == y.script && x.language == y.language;
 }
 
-// Whether an alphabet turns ASCII characters, which the letters' languages
+// Whether an alphabet rotates ASCII characters, which the letters' languages
 // and English read.
 bool rotates_ascii(const Cipher& cipher)
 {
@@ -206,15 +206,16 @@ std::string_view decryption(const Cipher& cipher, const Places& at, int shift, s
 bool moves_some(std::span<const Cipher> one, std::string_view text, bool ascii_only)
 {
     const Cipher& cipher = one.front();
-    return cipher.script == 0 || ((!ascii_only || rotates_ascii(cipher)) && Moved(one).count(text) != 0);
+    return cipher.script == 0 ||
+           ((!ascii_only || rotates_ascii(cipher)) && AlphabetChars(one).count(text) != 0);
 }
 
-// The hashes of the readings of the alphabets before, filtered: most
+// The hashes of the hypotheses of the alphabets before, filtered: most
 // decryptions are none that an earlier alphabet gave, and are told so
 // without a search.
 using HashFilter = std::bitset<1024>;
 
-// The first of the readings before earlier that gives the decryption whose
+// The first of the hypotheses before earlier that gives the decryption whose
 // hash is h and is read in the languages of cipher, or earlier if none.
 std::size_t same_hypothesis(std::span<const std::uint64_t> hashes, const HashFilter& filter,
                             std::size_t earlier, std::uint64_t h, std::span<const Hypothesis> hypotheses,
@@ -233,9 +234,9 @@ std::size_t same_hypothesis(std::span<const std::uint64_t> hashes, const HashFil
     return earlier;
 }
 
-// A decryption as the readings are first told apart: its hash, and a
-// rough look at it. An alphabet of ASCII is decrypted byte by byte as it
-// is looked at, not written out: its shifts are many.
+// A decryption as the hypotheses are first told apart: its hash, and a
+// rough score of it. An alphabet of ASCII is decrypted byte by byte as it
+// is screened, not written out: its shifts are many.
 class RoughCandidate {
 public:
     RoughCandidate(const Cipher& cipher, const Places& at, int shift, std::string_view text, bool moves,
@@ -257,7 +258,7 @@ public:
     }
 
 private:
-    std::string_view text_; // decrypted, unless turn_ is to decrypt it
+    std::string_view text_; // decrypted, unless rotate_ is to decrypt it
     std::optional<AsciiShift> rotate_;
 };
 
@@ -279,16 +280,16 @@ private:
     double log_ = 0;
 };
 
-// Whether a reading of alphabet c is given a first, rough look. The first
-// alphabet's readings are all weighed, and look alike to a rough look when
-// they are the letters': one look is enough. A script's are all weighed
-// too: they are few, and a rough look sees none of their letters.
+// Whether a hypothesis of alphabet c is given a first, rough score. The first
+// alphabet's hypotheses are all weighed, and score alike roughly when
+// they are the letters': one rough score is enough. A script's are all weighed
+// too: they are few, and a rough score sees none of their letters.
 bool screened(const Cipher& cipher, std::size_t c, int shift, bool first)
 {
     return first && (c != 0 || shift == 0) && cipher.script == 0;
 }
 
-// A reading's rough look, with the log of its prior; or none, if a bound
+// A hypothesis's rough score, with the log of its prior; or none, if a bound
 // on it falls short of the best so far by more than the margin, as the
 // look itself would. Keeps the best so far.
 double rough_log_likelihood(const RoughCandidate& candidate, const RoughBound& bound, double log_prior,
@@ -316,10 +317,10 @@ Decrypted decrypt_all(std::string_view text, std::span<const Cipher> ciphers)
     out.places.reserve(ciphers.size());
     hashes.reserve(most);
     const bool ascii_only = std::all_of(text.begin(), text.end(), [](char b) { return (b & 0x80) == 0; });
-    std::size_t earlier = 0; // the readings of the alphabets before
+    std::size_t earlier = 0; // the hypotheses of the alphabets before
     HashFilter earlier_hashes;
     const RoughBound bound(text);
-    double best = -std::numeric_limits<double>::infinity(); // of the rough looks so far
+    double best = -std::numeric_limits<double>::infinity(); // of the rough scores so far
     for (std::size_t c = 0; c < ciphers.size(); ++c) {
         const Cipher& cipher = ciphers[c];
         const Places& at = out.places.emplace_back(places(cipher));
@@ -337,7 +338,7 @@ Decrypted decrypt_all(std::string_view text, std::span<const Cipher> ciphers)
             const RoughCandidate candidate(cipher, at, shift, text, moves, d);
             const std::uint64_t h = candidate.hash();
             const std::size_t r = out.hypotheses.size();
-            // A script's shifts that move nothing are one reading, its first.
+            // A script's shifts that move nothing are one hypothesis, its first.
             const std::size_t same = moves || shift == 0 ? same_hypothesis(hashes, earlier_hashes, earlier, h,
                                                                            out.hypotheses, ciphers, cipher)
                                                          : r - static_cast<std::size_t>(shift);
@@ -356,7 +357,7 @@ Decrypted decrypt_all(std::string_view text, std::span<const Cipher> ciphers)
     return out;
 }
 
-// ln of how much likelier each reading weighed is in each language, and
+// ln of how much likelier each hypothesis weighed is in each language, and
 // of how likely the text is in no language, than as random letters in
 // words, as it stands.
 struct Scores {
@@ -364,8 +365,8 @@ struct Scores {
     double none = 0;
 };
 
-// Whether reading r is weighed: one of each decryption, not dropped by the
-// rough look; and none of a script's alphabet that moves nothing, whose
+// Whether hypothesis r is weighed: one of each decryption, not dropped by the
+// rough score; and none of a script's alphabet that moves nothing, whose
 // text has none of its letters, which its language cannot have written.
 bool weighs(const Decrypted& all, std::size_t r, const Cipher& cipher, double least_rough)
 {
@@ -376,7 +377,7 @@ bool weighs(const Decrypted& all, std::size_t r, const Cipher& cipher, double le
     return reading.same_as == r && (reading.cipher == 0 || all.rough[r] >= least_rough);
 }
 
-// What a reading's score in each language is made of: in the letters'
+// What a hypothesis's score in each language is made of: in the letters'
 // languages, by slot, and the symbols read; in a script's, the decryption
 // and its ASCII letters as English reads them.
 struct Read {
@@ -387,7 +388,7 @@ struct Read {
     double scale; // random letters in words, as the text stands
 };
 
-// Appends a reading's score in each language weighed, against random
+// Appends a hypothesis's score in each language weighed, against random
 // letters in words: -inf in those that do not read its alphabet.
 void add_scores(const Cipher& cipher, const LanguageModels& models, const Read& read, std::vector<double>& of)
 {
@@ -422,7 +423,7 @@ Scores score_readings(std::string_view text, std::span<const Cipher> ciphers, De
     const double least_rough = best_rough - margin;
     constexpr double never = -std::numeric_limits<double>::infinity();
     // Noise may be under a shift too: how likely the text is so, summed
-    // over the readings weighed, by their priors.
+    // over the hypotheses weighed, by their priors.
     double shifted_noise = never;
     double priors = 0;
     std::string decrypted;
@@ -442,7 +443,7 @@ Scores score_readings(std::string_view text, std::span<const Cipher> ciphers, De
         if (!shifted_letters) {
             decrypt_with(cipher, all.places[reading.cipher], reading.shift, text, decrypted);
         }
-        // The letters' languages read only what turns their letters; a
+        // The letters' languages read only what rotates their letters; a
         // script's shifts leave the rest as it is, noise or not.
         const bool letters =
             std::any_of(models.languages.begin(), models.languages.end(),
@@ -525,8 +526,8 @@ std::vector<Candidate> weigh(std::span<const Hypothesis> hypotheses, std::span<c
     return out;
 }
 
-// The best reading's alphabet, and its shifts, best first; a shift that
-// is another alphabet's reading shows that reading's chance.
+// The best hypothesis's alphabet, and its shifts, best first; a shift that
+// is another alphabet's reading shows that hypothesis's chance.
 void pick_alphabet(std::span<const Hypothesis> hypotheses, std::span<const Candidate> candidates,
                    Ranking& out)
 {
@@ -602,7 +603,7 @@ bool Cipher::is_letters() const
     return are_letters(sets);
 }
 
-Moved::Moved(std::span<const Cipher> ciphers, bool letters_only)
+AlphabetChars::AlphabetChars(std::span<const Cipher> ciphers, bool letters_only)
 {
     for (const Cipher& cipher : ciphers) {
         if (letters_only && &cipher != ciphers.data() && cipher.script == 0) {
@@ -624,7 +625,7 @@ Moved::Moved(std::span<const Cipher> ciphers, bool letters_only)
     std::sort(wide_.begin(), wide_.end());
 }
 
-std::size_t Moved::step(std::string_view text, std::size_t i, bool& moved) const
+std::size_t AlphabetChars::step(std::string_view text, std::size_t i, bool& moved) const
 {
     const auto b = static_cast<unsigned char>(text[i]);
     if (b < 0x80) {
@@ -647,7 +648,7 @@ std::size_t Moved::step(std::string_view text, std::size_t i, bool& moved) const
     return d.size;
 }
 
-std::size_t Moved::count(std::string_view text) const
+std::size_t AlphabetChars::count(std::string_view text) const
 {
     std::size_t n = 0;
     if (!any_wide_) {
@@ -665,7 +666,7 @@ std::size_t Moved::count(std::string_view text) const
     return n;
 }
 
-std::size_t Moved::prefix(std::string_view text, std::size_t n) const
+std::size_t AlphabetChars::prefix(std::string_view text, std::size_t n) const
 {
     bool moved = false;
     std::size_t i = 0;
@@ -685,22 +686,22 @@ Ranking rank(std::string_view sample, std::span<const Cipher> ciphers, Languages
 {
     const LanguageModels models(languages.first(std::min(languages.size(), most_languages)));
     Ranking out;
-    const Moved moved(ciphers);
+    const AlphabetChars moved(ciphers);
     out.moved = moved.count(sample);
-    out.letters = Moved(ciphers, true).count(sample);
+    out.letters = AlphabetChars(ciphers, true).count(sample);
     const std::string_view text =
         sample.substr(0, std::min(moved.prefix(sample, sample_letters), scored_bytes));
     Decrypted all = decrypt_all(text, ciphers);
     Scores scored = score_readings(text, ciphers, all, models, rough_margin);
-    if (out.moved == 0) { // every reading is the text as it is: nothing to tell them, or it, apart
+    if (out.moved == 0) { // every hypothesis is the text as it is: nothing to tell them, or it, apart
         std::fill(scored.of.begin(), scored.of.end(), 0.0);
         scored.none = 0;
     }
     std::vector<Candidate> candidates = weigh(all.hypotheses, ciphers, scored, models, out.none);
     if (out.moved != 0 && std::all_of(candidates.begin(), candidates.end(),
                                       [&out](const Candidate& c) { return c.chance < out.none; })) {
-        // No reading weighed is likelier than none: before saying so, weigh
-        // those that looked hopeless too, as a rough look can be wrong.
+        // No hypothesis weighed is likelier than none: before saying so, weigh
+        // those that looked hopeless too, as a rough score can be wrong.
         scored = score_readings(text, ciphers, all, models, std::numeric_limits<double>::infinity());
         candidates = weigh(all.hypotheses, ciphers, scored, models, out.none);
     }

@@ -37,7 +37,7 @@
 namespace caesar {
 
 // An alphabet that the guess tries: one or more sets of the same size,
-// all turned by one shift, as a-z and A-Z are.
+// all rotated by one shift, as a-z and A-Z are.
 struct Cipher {
     std::string_view name; // as -a takes it: '[:graph:]'; empty for the letters a-z and A-Z
     std::vector<Alphabet> sets;
@@ -52,7 +52,7 @@ struct Cipher {
     [[nodiscard]] int size() const { return sets.empty() ? 0 : static_cast<int>(sets.front().size()); }
     // How often a text in it is under shift, beforehand.
     [[nodiscard]] double prior(int shift) const;
-    // Whether it turns a-z and A-Z, and nothing else: the fast shift does.
+    // Whether it rotates a-z and A-Z, and nothing else: the fast shift does.
     [[nodiscard]] bool is_letters() const;
     [[nodiscard]] bool read_in(const model::Language& l) const
     {
@@ -72,11 +72,11 @@ std::span<const Cipher> every_cipher();
 
 // Which characters the alphabets tried rotate: a byte of ASCII, or a
 // character beyond it, by code point.
-class Moved {
+class AlphabetChars {
 public:
     // Of the alphabets given, or with letters_only those of letters: the
     // first (the letters a-z, or -a's SET) and the scripts'.
-    explicit Moved(std::span<const Cipher> ciphers, bool letters_only = false);
+    explicit AlphabetChars(std::span<const Cipher> ciphers, bool letters_only = false);
     // How many characters of text are moved; a character cut by its end
     // counts if its first byte could start one that is.
     [[nodiscard]] std::size_t count(std::string_view text) const;
@@ -98,8 +98,9 @@ private:
 // them is still decided by what comes after. read(buf, size) returns 0 at
 // the end.
 template <typename Read, typename Pass>
-std::size_t read_sample(std::span<char> block, std::string& sample, Read read, Pass pass, const Moved& moved,
-                        std::size_t most_letters = sample_letters, std::size_t most_bytes = sample_bytes)
+std::size_t read_sample(std::span<char> block, std::string& sample, Read read, Pass pass,
+                        const AlphabetChars& moved, std::size_t most_letters = sample_letters,
+                        std::size_t most_bytes = sample_bytes)
 {
     sample.clear();
     std::size_t letters = 0;
@@ -146,7 +147,7 @@ struct Candidate {
 // The outcome of a guess: the shifts of the alphabet whose reading is
 // best, best first; of equal chances the smaller shift comes first, so
 // that a text with nothing to move keeps shift 0. The chances of all
-// readings add up to at most 1: what is left, none, is the chance that
+// hypotheses add up to at most 1: what is left, none, is the chance that
 // the text is in no language.
 struct Ranking {
     std::size_t cipher = 0; // the alphabet, as an index into those tried
@@ -167,9 +168,9 @@ struct Ranking {
     [[nodiscard]] Shifter shifter() const;
 };
 
-// Ranks the readings of sample under the alphabets ciphers. Every shift of
+// Ranks the hypotheses of sample under the alphabets ciphers. Every shift of
 // the first alphabet is weighed; of the others, those that a first, rough
-// look finds hopeless are not, and have no chance, unless no reading
+// score finds hopeless are not, and have no chance, unless no reading
 // weighed is likelier than none: then every one is. --guess and its
 // ranking weigh the same, so they agree.
 Ranking rank(std::string_view sample, std::span<const Cipher> ciphers, Languages languages = model::all);

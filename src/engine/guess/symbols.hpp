@@ -34,7 +34,7 @@ constexpr bool is_digit(unsigned char b)
 
 // Whether the byte at i is white space after white space: how far words
 // are spaced apart, or lines, says nothing of their language, so a run of
-// white space weighs as its first byte, in every reading and in none.
+// white space weighs as its first byte, in every hypothesis and in none.
 bool spaces_on(std::string_view text, std::size_t i);
 
 // ln of the chance of each byte between words.
@@ -266,7 +266,7 @@ void read_symbols(std::string_view text, Symbols& out);
 // The symbols of a text decrypted with a shift of the letters a-z and A-Z,
 // from those of the text as it is: only its letters change, so where its
 // words are, its cases and the bytes between them stay as they were read.
-// With no digit for a letter, leet is not turned: it is not read.
+// With no digit for a letter, leet is not rotated: it is not read.
 void shift_symbols(const Symbols& as_read, int shift, Symbols& out);
 
 // Reads text into out as the language of script reads it.
@@ -274,7 +274,7 @@ void read_script(std::string_view text, const model::Script& script, ScriptText&
 
 constexpr double rough_letter = -2.4849066497880004; // ln(1 / 12): a letter as a word's, roughly
 
-// A first, rough look at a decryption: ln of the chance of its bytes one
+// A first, rough score at a decryption: ln of the chance of its bytes one
 // by one, a letter as any letter, and of its letters' cases. Shifts that
 // make symbols of letters, or of small letters capitals here and there,
 // fall far below those that make letters of symbols. The decryption is
