@@ -75,7 +75,7 @@ class AsciiShift {
 public:
     AsciiShift(const Cipher& cipher, const Places& at, int shift)
         : sets_(cipher.sets), of_(at.of), size_(static_cast<std::size_t>(cipher.size())),
-          back_(size_ == 0 ? 0 : static_cast<std::size_t>(rotation_undoing(shift, cipher.size())))
+          back_(size_ == 0 ? 0 : static_cast<std::size_t>(rotation_undoing(shift, static_cast<int>(size_))))
     {
     }
     unsigned char operator()(unsigned char b) const
@@ -104,7 +104,7 @@ void decrypt_with(const Cipher& cipher, const Places& at, int shift, std::string
         return;
     }
     if (!at.ascii) {
-        const std::vector<int> rotations(cipher.sets.size(), rotation_undoing(shift, cipher.size()));
+        const std::vector<int> rotations(cipher.sets.size(), rotation_undoing(shift, static_cast<int>(size)));
         Rotor rotor(cipher.sets, rotations);
         rotor.apply(text, out);
         rotor.finish(out);

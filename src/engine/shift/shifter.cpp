@@ -34,20 +34,22 @@ Shifter::Shifter(std::span<const Alphabet> alphabets, std::span<const int> rotat
 }
 
 Shifter::Shifter(std::span<const Alphabet> alphabets, int shift, Direction direction)
-    : Shifter(alphabets, [&] {
-          std::vector<int> rotations;
-          for (const Alphabet& a : alphabets) {
-              const int size = static_cast<int>(a.size());
-              rotations.push_back(direction == Direction::decrypt ? rotation_undoing(shift, size)
-                                                                  : rotation_undoing(-shift, size));
-          }
-          if (alphabets.empty()) {
-              rotations.push_back(direction == Direction::decrypt ? rotation_undoing(shift, 26)
-                                                                  : rotation(shift));
-          }
-          return rotations;
-      }())
 {
+    // The rotation of shift in an alphabet of size characters, or of its undoing.
+    const auto rotation_in = [shift, direction](int size) {
+        const int r = shift % size; // never overflows, unlike -shift
+        return direction == Direction::decrypt ? rotation_undoing(shift, size) : r < 0 ? r + size : r;
+    };
+    if (alphabets.empty() || are_letters(alphabets)) {
+        rotation_ = rotation_in(26);
+        return;
+    }
+    std::vector<int> rotations;
+    rotations.reserve(alphabets.size());
+    for (const Alphabet& a : alphabets) {
+        rotations.push_back(rotation_in(static_cast<int>(a.size())));
+    }
+    rotor_.emplace(alphabets, rotations);
 }
 
 std::optional<Shifter> Shifter::parse(std::span<const Alphabet> alphabets, std::string_view shift,
