@@ -48,9 +48,8 @@ std::vector<Alphabet> sets(std::initializer_list<std::string_view> specs)
 {
     std::vector<Alphabet> out;
     for (const std::string_view spec : specs) {
-        for (Alphabet& a : caesar::parse_alphabets(spec).alphabets) {
-            out.push_back(std::move(a));
-        }
+        const std::vector<Alphabet> parsed = caesar::parse_alphabets(spec).alphabets;
+        out.insert(out.end(), parsed.begin(), parsed.end());
     }
     return out;
 }

@@ -44,11 +44,9 @@ Shifter::Shifter(std::span<const Alphabet> alphabets, int shift, Direction direc
         rotation_ = rotation_in(26);
         return;
     }
-    std::vector<int> rotations;
-    rotations.reserve(alphabets.size());
-    for (const Alphabet& a : alphabets) {
-        rotations.push_back(rotation_in(static_cast<int>(a.size())));
-    }
+    std::vector<int> rotations(alphabets.size());
+    std::transform(alphabets.begin(), alphabets.end(), rotations.begin(),
+                   [&rotation_in](const Alphabet& a) { return rotation_in(static_cast<int>(a.size())); });
     rotor_.emplace(alphabets, rotations);
 }
 
@@ -66,12 +64,9 @@ std::optional<Shifter> Shifter::parse(std::span<const Alphabet> alphabets, std::
     if (alphabets.empty()) {
         return add(26) ? std::optional<Shifter>(Shifter(rotations.front())) : std::nullopt;
     }
-    for (const Alphabet& a : alphabets) {
-        if (!add(static_cast<int>(a.size()))) {
-            return std::nullopt;
-        }
-    }
-    return Shifter(alphabets, rotations);
+    const bool every = std::all_of(alphabets.begin(), alphabets.end(),
+                                   [&add](const Alphabet& a) { return add(static_cast<int>(a.size())); });
+    return every ? std::optional<Shifter>(Shifter(alphabets, rotations)) : std::nullopt;
 }
 
 std::string_view Shifter::shift(std::span<char> bytes)
