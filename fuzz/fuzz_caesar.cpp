@@ -205,8 +205,9 @@ void check_guess(std::string_view text, std::uint32_t seed)
     const auto append = [&out](const char* p, std::size_t n) { out.append(p, n); };
     std::string sample;
     char block[7];
-    caesar::read_sample(block, sample, std::ref(read), append, moved, 40, 100);
+    const std::size_t passed = caesar::read_sample(block, sample, std::ref(read), append, moved, 40, 100);
     const caesar::Ranking ranking = caesar::rank(sample, ciphers);
+    sample.erase(0, passed); // in out already
     const caesar::Cipher& cipher = ciphers[ranking.cipher];
     const auto size = static_cast<std::size_t>(cipher.size());
     std::vector<bool> seen(size);

@@ -23,7 +23,8 @@ namespace caesar {
 
 // Guesses a text as it streams in: reads its sample into sample through
 // block, passing what comes before the first character that some cipher
-// rotates to pass at once (no shift changes it); keeps the text's start
+// rotates to pass at once (no shift changes it), and leaves in sample
+// only what has still to be written; keeps the text's start
 // in head, for the previews; and ranks the candidates of the ciphers in
 // the languages. read(buf, size) returns 0 at the end.
 template <typename Read, typename Pass>
@@ -36,9 +37,11 @@ Ranking guess(std::span<char> block, Read read, Pass pass, std::span<const Ciphe
         head.keep(bytes, size);
         pass(bytes, size);
     };
-    read_sample(block, sample, read, keep, moved);
+    const std::size_t context = read_sample(block, sample, read, keep, moved);
+    Ranking ranking = rank(sample, ciphers, languages);
+    sample.erase(0, context); // passed already: it was there for the score
     head.keep(sample);
-    return rank(sample, ciphers, languages);
+    return ranking;
 }
 
 } // namespace caesar

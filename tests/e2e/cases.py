@@ -112,6 +112,7 @@ RU32_GUESS = "Ещё один текст: всё, что ё оставляет, 
 FRENCH = "Le chat dort sur la table de la cuisine, près de la fenêtre.\n".encode()
 GERMAN = "Der Hund schläft unter dem großen Tisch in der Küche.\n".encode()
 ROT47_PLAIN = "The stores are closed today, said the man at the door.\n"
+STORES = b"The stores are closed today.\n"
 
 
 NO_WORD = b"no word: expected a word and a whole number, as in 'Hello 3'"
@@ -554,6 +555,16 @@ CASES = [
          b"{" * (MiB + 3) + b"Attack at dawn!\n", args=("-g",) + LETTERS),
     Case("guess a text that starts with 3 MiB of braces", b"{" * (3 * MiB) + rot(b"flag{keep_it_secret}", 13),
          b"{" * (3 * MiB) + b"flag{keep_it_secret}", args=("-g",) + LETTERS),
+    # What no shift moves before a text passes at once and takes none of
+    # the bytes scored, however much of it: the text is judged as if it
+    # came first. 131,071 spaces cut the next character at a read's end.
+    *(Case(f"guess after {n:,} {name}", gap * n + rot(STORES, 3), gap * n + STORES, args=("-g",))
+      for n in (65535, 70000, 131071) for gap, name in ((b" ", "spaces"), (b"\n", "line ends"))),
+    Case("rank after 131,071 spaces: the chances of the text alone, its first letter cut by a read",
+         b" " * 131071 + rot("\u00c9lev\u00e9".encode(), 7), b" 7   99.25%  fr  " + b" " * 60 + b"\n" + b"24    0.69%  fr",
+         args=("-g", "--rank") + LETTERS, prefix=True),
+    Case("guess a Russian text after 131,071 spaces: its first letter cut by a read",
+         b" " * 131071 + turn(RU_GUESS, 5, RU_LOWER, RU_UPPER), b" " * 131071 + RU_GUESS.encode(), args=("-g",)),
     Case("guess a missing file between two good ones", b"", b"Hello\nWorld\n", 1,
          b"caesar: cannot read 'missing': No such file or directory\n", args=("-g", "a", "missing", "b"),
          files={"a": rot(b"Hello\n", 4), "b": rot(b"World\n", 4)}),

@@ -677,6 +677,19 @@ std::size_t AlphabetChars::prefix(std::string_view text, std::size_t n) const
     return i;
 }
 
+std::size_t AlphabetChars::first(std::string_view text) const
+{
+    bool moved = false;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t next = i + step(text, i, moved);
+        if (moved) {
+            return i;
+        }
+        i = next;
+    }
+    return text.size();
+}
+
 void decrypt(const Cipher& cipher, int shift, std::string_view text, std::string& out)
 {
     decrypt_with(cipher, places(cipher), shift, text, out);

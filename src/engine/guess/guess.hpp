@@ -22,10 +22,12 @@
 
 #include "alphabet/alphabet.hpp"
 #include "base/sizes.hpp"
+#include "base/utf8.hpp"
 #include "guess/languages.hpp"
 #include "shift/cha.hpp"
 #include "shift/shifter.hpp"
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <cstddef>
@@ -82,6 +84,9 @@ public:
     [[nodiscard]] std::size_t count(std::string_view text) const;
     // The bytes of text up to and with its n-th moved character.
     [[nodiscard]] std::size_t prefix(std::string_view text, std::size_t n) const;
+    // Where the first moved character of text starts, or one cut by its
+    // end that could be; else its size.
+    [[nodiscard]] std::size_t first(std::string_view text) const;
 
 private:
     [[nodiscard]] std::size_t step(std::string_view text, std::size_t i, bool& moved) const;
@@ -91,12 +96,20 @@ private:
     bool any_wide_ = false;
 };
 
+// What a sample keeps of the bytes before its first moved character: a
+// score takes notice of the start of the word that it begins and of a gap
+// before it (a run of white space weighs as one), and of more of them
+// only as noise.
+constexpr std::size_t sample_context = 16;
+
 // Reads the sample of a text that decides its shift into sample, through
-// block; returns how many characters that some alphabet moves it holds.
-// Bytes before the first of them are changed by no shift, so they go to
-// pass at once rather than wait: a text that starts with megabytes of
-// them is still decided by what comes after. read(buf, size) returns 0 at
-// the end.
+// block. Bytes before its first character that some alphabet moves are
+// changed by no shift, so they go to pass at once rather than wait: a
+// text that starts with megabytes of them is decided by what comes after,
+// on the same bytes however many there were. The sample starts with the
+// last sample_context of them, for the score; returns how many bytes
+// those are, which were passed already. read(buf, size) returns 0 at the
+// end.
 template <typename Read, typename Pass>
 std::size_t read_sample(std::span<char> block, std::string& sample, Read read, Pass pass,
                         const AlphabetChars& moved, std::size_t most_letters = sample_letters,
@@ -104,35 +117,33 @@ std::size_t read_sample(std::span<char> block, std::string& sample, Read read, P
 {
     sample.clear();
     std::size_t letters = 0;
+    std::size_t passed = 0;
     while (letters < most_letters && (letters == 0 || sample.size() < most_bytes)) {
         const std::size_t n = read(block.data(), block.size());
         if (n == 0) {
             break;
         }
         sample.append(block.data(), n);
-        if (letters == 0) {
-            letters = moved.count(sample);
-            if (letters == 0) {
-                // Keep the start of a character cut by the block's end.
-                std::size_t keep = 0;
-                while (keep < 3 && keep < sample.size() &&
-                       (static_cast<unsigned char>(sample[sample.size() - 1 - keep]) & 0xC0U) == 0x80) {
-                    ++keep;
-                }
-                if (keep < sample.size() &&
-                    static_cast<unsigned char>(sample[sample.size() - 1 - keep]) >= 0xC0) {
-                    ++keep;
-                } else {
-                    keep = 0;
-                }
-                pass(sample.data(), sample.size() - keep);
-                sample.erase(0, sample.size() - keep);
-            }
-        } else {
+        if (letters != 0) {
             letters += moved.count({block.data(), n});
+            continue;
+        }
+        // A character cut by the block's end counts as the first moved
+        // one until it is whole: it may be.
+        const std::size_t first = passed + moved.first(std::string_view(sample).substr(passed));
+        pass(sample.data() + passed, first - passed);
+        std::size_t start = first - std::min(first, sample_context);
+        while (start < first && (static_cast<unsigned char>(sample[start]) & 0xC0U) == 0x80) {
+            ++start; // not inside a character
+        }
+        sample.erase(0, start);
+        passed = first - start;
+        const std::string_view from = std::string_view(sample).substr(passed);
+        if (!from.empty() && !utf8::decode(from).incomplete) {
+            letters = moved.count(from);
         }
     }
-    return letters;
+    return passed;
 }
 
 // The languages weighed, by default every one; each once.
