@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <climits>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -343,19 +344,25 @@ void Input::seek(std::uint64_t offset)
     }
 }
 
-Block::Block()
+Block::Block(std::size_t size) : size_(size)
 {
+    // Huge pages need their alignment, and a size that is a whole number
+    // of them; a smaller block takes what malloc gives.
+    const std::size_t align = size >= huge_page ? huge_page : alignof(std::max_align_t);
+    const std::size_t room = (size + align - 1) / align * align;
 #ifdef _WIN32
-    bytes_.reset(static_cast<char*>(_aligned_malloc(size, huge_page)));
+    bytes_.reset(static_cast<char*>(_aligned_malloc(room, align)));
 #else
-    bytes_.reset(static_cast<char*>(std::aligned_alloc(huge_page, size)));
+    bytes_.reset(static_cast<char*>(std::aligned_alloc(align, room)));
 #endif
     if (!bytes_) {
         throw std::bad_alloc();
     }
 #ifdef MADV_HUGEPAGE
     // Only advice: without huge pages the block works the same.
-    ::madvise(bytes_.get(), size, MADV_HUGEPAGE);
+    if (align == huge_page) {
+        ::madvise(bytes_.get(), room, MADV_HUGEPAGE);
+    }
 #endif
 }
 

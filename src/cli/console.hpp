@@ -58,21 +58,24 @@ private:
     std::string name_ = "standard input"; // as errors show it
 };
 
-// A large block of memory for holding input, uninitialised. Where the
-// system can, it is backed by huge pages, so that filling it costs one
-// page fault per 2 MiB rather than per 4 KiB. Throws std::bad_alloc.
+// A block of memory for holding input, uninitialised. Where the system
+// can, one of a huge page or more is backed by huge pages, so that
+// filling it costs one page fault per 2 MiB rather than per 4 KiB.
+// Throws std::bad_alloc.
 class Block {
 public:
-    static constexpr std::size_t size = std::size_t{8} << 20;
+    static constexpr std::size_t most = std::size_t{8} << 20; // the largest worth asking for
 
-    Block();
+    explicit Block(std::size_t size);
     [[nodiscard]] char* data() const noexcept { return bytes_.get(); }
+    [[nodiscard]] std::size_t size() const noexcept { return size_; }
 
 private:
     struct Free {
         void operator()(char* p) const noexcept;
     };
     std::unique_ptr<char, Free> bytes_;
+    std::size_t size_;
 };
 
 // Writes all of the bytes to standard output. Throws Error.

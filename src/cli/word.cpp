@@ -39,19 +39,39 @@ void encrypt_word_file(console::Input& in)
 }
 
 // A pipe or a terminal can be read only once, so the word is kept, in
-// blocks that never move, until the shift after it is known.
+// blocks that never move, until the shift after it is known. They start
+// small and double up to Block::most, so that memory grows with the
+// word: a short one needs little, and a long one is held in blocks that
+// take huge pages.
 void encrypt_word_stream(console::Input& in)
 {
+    static constexpr std::size_t first_size = std::size_t{64} << 10;
     std::vector<console::Block> chunks;
-    std::size_t last_size = console::Block::size; // bytes used in chunks.back()
+    std::size_t last_size = 0; // bytes used in chunks.back()
+    // Where a doubled block does not fit, a smaller one may: the word is
+    // too long only when not even the first size can be had.
+    const auto add_chunk = [&chunks](std::size_t size) {
+        for (;;) {
+            try {
+                chunks.emplace_back(size);
+                return;
+            } catch (const std::bad_alloc&) {
+                if (size == first_size) {
+                    throw;
+                }
+                size /= 2;
+            }
+        }
+    };
 
     const auto keep = [&](const char* bytes, std::size_t size) {
         while (size != 0) {
-            if (last_size == console::Block::size) {
-                chunks.emplace_back();
+            if (chunks.empty() || last_size == chunks.back().size()) {
+                add_chunk(chunks.empty() ? first_size
+                                         : std::min(2 * chunks.back().size(), console::Block::most));
                 last_size = 0;
             }
-            const std::size_t n = std::min(size, console::Block::size - last_size);
+            const std::size_t n = std::min(size, chunks.back().size() - last_size);
             std::copy_n(bytes, n, chunks.back().data() + last_size);
             last_size += n;
             bytes += n;
@@ -61,7 +81,7 @@ void encrypt_word_stream(console::Input& in)
     const Scan s = scan([&in](char* buf, std::size_t size) { return in.read(buf, size); }, keep);
 
     for (std::size_t i = 0; i != chunks.size(); ++i) {
-        const std::size_t size = i + 1 == chunks.size() ? last_size : console::Block::size;
+        const std::size_t size = i + 1 == chunks.size() ? last_size : chunks[i].size();
         shift_word({chunks[i].data(), size}, s.rotation);
         console::write_output(chunks[i].data(), size);
     }

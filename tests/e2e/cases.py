@@ -37,7 +37,8 @@ spot:
            then a little is read and the program stopped and continued,
            so that the blocked write returns short
   lowmem-file, lowmem-pipe
-           from a file or a pipe, in 64 MiB of address space (ulimit -v)
+           from a file or a pipe, in 64 MiB of address space (ulimit -v),
+           or in the case's memory
 Only a native build without sanitizers runs the lowmem ways (run.py
 --memory-limit). A Windows run skips the ways in UNIX_WAYS and the cases
 marked unix, which a Windows program cannot be handed as they are or which
@@ -67,6 +68,7 @@ class Case:
     unix: bool = False
     prefix: bool = False  # stdout need only start with the expected bytes
     lines: int = None  # and then hold exactly this many lines
+    memory: int = None  # the lowmem ways' address space, if not 64 MiB
 
 
 def error(name, stdin, message, ways=DEFAULT, args=()):
@@ -225,6 +227,11 @@ CASES = [
     # file is read twice and needs no room for it.
     error("word larger than memory, piped", b"Zz" * (48 * MiB) + b" 1",
           b"out of memory: the word is too long to hold", ways=("lowmem-pipe",)),
+    # The memory kept for a piped word grows with it, from a small start;
+    # where a doubled block does not fit, a smaller one may.
+    Case("a short word piped in 12 MiB", b"abc 1", b"bcd", ways=("lowmem-pipe",), memory=12 * MiB),
+    Case("a word of 18 MiB piped in 33 MiB", b"Zz" * (9 * MiB) + b" 1", b"Aa" * (9 * MiB), ways=("lowmem-pipe",),
+         memory=33 * MiB),
     Case("word larger than memory, from a file", b"Zz" * (48 * MiB) + b" 1", b"Aa" * (48 * MiB),
          ways=("lowmem-file",)),
     # Streams that fail.

@@ -8,8 +8,8 @@ holds the case's files.
 
 COMMAND is how to start the program, for example build/release/caesar or
 wine64 build/windows/caesar.exe. --portable skips the ways that only Unix
-can express. --memory-limit runs the ways under a 64 MiB address-space
-limit, for a build without sanitizers. Prints a line per run and ends with "N passed, N failed".
+can express. --memory-limit runs the ways under an address-space limit
+(64 MiB, or a case's own), for a build without sanitizers. Prints a line per run and ends with "N passed, N failed".
 """
 
 import argparse
@@ -61,8 +61,8 @@ def feed(stream, data, then):
             pass
 
 
-def limit_memory():
-    resource.setrlimit(resource.RLIMIT_AS, (MEMORY_LIMIT, MEMORY_LIMIT))
+def limit_memory(size):
+    return lambda: resource.setrlimit(resource.RLIMIT_AS, (size, size))
 
 
 def limit_file_size():
@@ -207,7 +207,7 @@ def read_at_least(stream, size):
 def run(command, case, way, scratch, folder, preexec=None):
     """Runs one case one way in folder; returns (stdout, stderr, status)."""
     if way in LOW_MEMORY:
-        return run(command, case, LOW_MEMORY[way], scratch, folder, limit_memory)
+        return run(command, case, LOW_MEMORY[way], scratch, folder, limit_memory(case.memory or MEMORY_LIMIT))
     command = command + list(case.args)
     kw = {"cwd": folder, "env": ENV}
     path = os.path.join(scratch, "input")
