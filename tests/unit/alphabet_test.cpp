@@ -45,6 +45,7 @@ const std::vector<SetRow> set_rows = {
     {"[a", U"[a", ""},                                      // no class: a '[' is a character
     {"\xd0\xb0-\xd0\xb3", U"\u0430\u0431\u0432\u0433", ""}, // а-г, by code point
     {"\xce\xb1\xce\xb2\xf0\x9f\x98\x80", U"\u03b1\u03b2\U0001F600", ""},
+    {"\xed\x9f\xbf-\xee\x80\x80", U"\ud7ff\ue000", ""}, // U+D7FF-U+E000: the surrogates between are none
     {"", U"", "empty"},
     {"a", U"", "one character"},
     {"z-a", U"", "backwards range 'z-a'"},

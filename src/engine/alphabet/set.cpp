@@ -120,7 +120,9 @@ std::size_t take_chars(std::string_view s, Alphabet& chars, std::string& error)
         return 0;
     }
     for (char32_t c = first; c <= last; ++c) {
-        chars.push_back(c);
+        if (c < 0xD800 || c > 0xDFFF) { // the surrogates are no characters, and no UTF-8 writes them
+            chars.push_back(c);
+        }
     }
     return size + 1 + last_size;
 }
