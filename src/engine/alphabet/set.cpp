@@ -67,10 +67,10 @@ bool set_char(std::string_view s, char32_t& c, std::size_t& size, std::string& e
 }
 
 // Appends the characters of a class at the start of s, such as [:digit:],
-// to chars; returns how many bytes it took, 0 if s starts with none.
-std::size_t take_class(std::string_view s, Alphabet& chars, std::string& error)
+// to chars; returns how many bytes it took, 0 if s starts with none. end
+// is where the first ":]" of s stands, or npos.
+std::size_t take_class(std::string_view s, std::size_t end, Alphabet& chars, std::string& error)
 {
-    const std::size_t end = s.find(":]");
     if (!s.starts_with("[:") || end == std::string_view::npos) {
         return 0;
     }
@@ -147,8 +147,15 @@ std::string fault(const Alphabet& chars)
 ParsedSet parse_set(std::string_view set)
 {
     ParsedSet p;
+    // The next ":]", found again only once passed: a search from each
+    // character would take time that grows as the square of a long SET.
+    std::size_t close = set.find(":]");
     for (std::size_t i = 0; i < set.size();) {
-        std::size_t taken = take_class(set.substr(i), p.chars, p.error);
+        if (close != std::string_view::npos && close < i) {
+            close = set.find(":]", i);
+        }
+        std::size_t taken =
+            take_class(set.substr(i), close == std::string_view::npos ? close : close - i, p.chars, p.error);
         if (taken == 0 && p.error.empty()) {
             taken = take_chars(set.substr(i), p.chars, p.error);
         }
