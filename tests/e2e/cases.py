@@ -251,6 +251,8 @@ CASES = [
     # Whole texts, with the shift on the command line.
     Case("a text from standard input", TEXT, rot(TEXT, 3), args=("3",), ways=DEFAULT + ("offset",)),
     Case("every byte of a text", bytes(range(256)) * 3, rot(bytes(range(256)) * 3, 13), args=("13",)),
+    Case("decrypt by 0: 30 letters stay", b"abcdefghijklmnopqrstuvwxyzABCD", b"abcdefghijklmnopqrstuvwxyzABCD",
+         args=("-d", "0")),
     Case("an empty text", b"", b"", args=("5",)),
     Case("a text of 8 MiB", b"Hello, World!\n" * (600 * 1024), b"Khoor, Zruog!\n" * (600 * 1024), args=("3",)),
     Case("plus sign", b"abc", b"bcd", args=("+1",)),
@@ -348,6 +350,9 @@ CASES = [
          args=("-d",) + RU_ARGS + ("3",)),
     Case("a Russian text with characters split across reads", b"x" + RU_TEXT.encode() * 5000,
          b"x" + turn(RU_TEXT, 40, RU_LOWER, RU_UPPER) * 5000, args=RU_ARGS + ("40",)),
+    # Leads C3, C5 and C7: five lead bytes wide, too wide for the window of four.
+    Case("a SET of two-byte letters whose leads are four apart, on 36 bytes", "\u00c0\u017f\u01c0".encode() * 6,
+         "\u017f\u01c0\u00c0".encode() * 6, args=("-a", "\u00c0\u017f\u01c0", "1")),
     # Scripts named: each name is the small letters and the capitals.
     Case("a Russian text by the script's name", RU_TEXT.encode(), turn(RU_TEXT, 3, RU_LOWER, RU_UPPER),
          args=("-a", "[:ru:]", "3")),
@@ -465,6 +470,8 @@ CASES = [
     Case("rank the printable characters' shift 3: undone, not done again", turn(ROT47_PLAIN, 3, GRAPH),
          b" 3  100.00%  en  The stores are closed today, said the man at the door.\\n\n",
          args=("-g", "--rank", "-a", "[:graph:]"), prefix=True, lines=94),
+    Case("rank a short text under the printable characters' shift 12: its prior", turn("Hi, you!", 12, GRAPH),
+         b"12   77.67%  en  [:graph:]  Hi, you!\n", args=("-g", "--rank"), prefix=True, lines=94),
     Case("guess ROT47 of a text longer than the sample", turn(ROT47_LONG, 47, GRAPH), ROT47_LONG.encode(),
          args=("-g",)),
     # The guess answers as soon as it can, the input still open.
@@ -486,6 +493,11 @@ CASES = [
          args=("-g",)),
     Case("guess a flag in leetspeak", rot(b"flag{w3lc0m3_t0_th3_g4m3}\n", 10), b"flag{w3lc0m3_t0_th3_g4m3}\n",
          args=("-g",)),
+    Case("guess leetspeak as it is: 1 stands for i", b"th1s 1s 4 t3st\n", b"th1s 1s 4 t3st\n", args=("-g",)),
+    Case("guess leetspeak with a digit for a word's last letter", rot(b"th3 g4m3\n", 5), b"th3 g4m3\n", args=("-g",)),
+    Case("a language given twice counts once", b"DAWN\n", b"HEAR\n",
+         stderr=b"caesar: uncertain guess: shift 22 (78.68%, en) or 0 (11.50%, en), no language 0.13%; "
+                b"'caesar --guess --rank' shows every shift\n", args=("-g", "-l", "en,en,fr")),
     # What reads in no language is written as it is, with status 3.
     Case("guess random letters: no reading", NOISE, NOISE, 3, NO_READING, args=("-g",)),
     Case("guess several files: 3 if a text had no reading", b"", NOISE + b"Hello\n", 3,

@@ -51,9 +51,10 @@ const std::vector<SetRow> set_rows = {
     {"z-a", U"", "backwards range 'z-a'"},
     {"[:alpha:]", U"", "unknown class '[:alpha:]'"},
     {"ab\xff", U"", "not valid UTF-8"},
-    {"ab\xc3", U"", "not valid UTF-8"},         // cut short
-    {"ab\xc0\xaf", U"", "not valid UTF-8"},     // overlong
-    {"ab\xed\xa0\x80", U"", "not valid UTF-8"}, // a surrogate
+    {"ab\xc3", U"", "not valid UTF-8"},             // cut short
+    {"ab\xc0\xaf", U"", "not valid UTF-8"},         // overlong
+    {"ab\xed\xa0\x80", U"", "not valid UTF-8"},     // a surrogate
+    {"ab\xf4\x90\x80\x80", U"", "not valid UTF-8"}, // past U+10FFFF
     {"aba", U"", "'a' appears twice"},
     {"a-cb", U"", "'b' appears twice"},
     {"a\\n", U"", "a backslash escapes only"},
