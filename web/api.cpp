@@ -2,6 +2,7 @@
 // WebAssembly: plain functions over buffers in the module's memory, which
 // the page's script fills and reads. Nothing here throws or touches an
 // operating system.
+#include "base/utf8.hpp"
 #include "caesar.hpp"
 
 #include <algorithm>
@@ -11,7 +12,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
+#include <numeric>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +46,11 @@ caesar::Ranking ranked;
 caesar::Head head;   // the start of the text ranked, as the previews show it
 std::string preview; // one line's decryption of the head
 
+// The last letter chart, for the page to read.
+std::vector<std::uint32_t> chart_letters;
+std::vector<std::uint32_t> chart_counts;
+std::vector<double> chart_shares;
+
 // Whether the alphabets can turn by one shift, as the guess turns them.
 bool one_size(const std::vector<caesar::Alphabet>& sets)
 {
@@ -53,6 +61,95 @@ bool one_size(const std::vector<caesar::Alphabet>& sets)
 std::vector<caesar::Alphabet> letters()
 {
     return caesar::every_cipher().front().sets;
+}
+
+// The chart of a language of the letters a to z, its shares not yet of 1.
+void latin_chart(const caesar::model::Language& l, std::string_view text)
+{
+    const std::size_t slot = caesar::model::slot_of(l.tag);
+    chart_counts.assign(26, 0);
+    for (std::size_t c = 0; c < 26; ++c) {
+        chart_letters.push_back(static_cast<std::uint32_t>('a' + c));
+        const unsigned cost = caesar::model::letter_unigram[c * caesar::model::slots + slot];
+        chart_shares.push_back(std::exp(-static_cast<double>(cost) / caesar::model::cost_unit));
+    }
+    for (const char c : text) {
+        const unsigned char index = caesar::letter_index(static_cast<unsigned char>(c));
+        if (index < 26) {
+            ++chart_counts[index];
+        }
+    }
+}
+
+// How often each symbol of a script comes, by its tables: they hold no
+// count of single letters, so these are those of its trigrams' chain in
+// the long run, found by walking it.
+std::vector<double> symbol_shares(const caesar::model::Script& script)
+{
+    const std::size_t n = script.symbols();
+    std::vector<double> next(n * n * n);
+    for (std::size_t ab = 0; ab < n * n; ++ab) {
+        const auto row = std::span(next).subspan(ab * n, n);
+        std::transform(script.trigram.begin() + static_cast<std::ptrdiff_t>(ab * n),
+                       script.trigram.begin() + static_cast<std::ptrdiff_t>(ab * n + n), row.begin(),
+                       [](std::uint8_t cost) {
+                           return std::exp(-static_cast<double>(cost) / caesar::model::cost_unit);
+                       });
+        const double sum = std::accumulate(row.begin(), row.end(), 0.0);
+        std::transform(row.begin(), row.end(), row.begin(), [sum](double p) { return p / sum; });
+    }
+    std::vector<double> pairs(n * n, 1.0 / static_cast<double>(n * n));
+    std::vector<double> after(n * n);
+    constexpr int steps = 64;
+    for (int step = 0; step < steps; ++step) {
+        std::fill(after.begin(), after.end(), 0.0);
+        for (std::size_t abc = 0; abc < n * n * n; ++abc) {
+            after[abc % (n * n)] += pairs[abc / n] * next[abc];
+        }
+        pairs.swap(after);
+    }
+    std::vector<double> shares(n);
+    for (std::size_t ab = 0; ab < n * n; ++ab) {
+        shares[ab % n] += pairs[ab];
+    }
+    return shares;
+}
+
+// The chart of a language of a script of its own, its shares not yet of 1.
+void script_chart(const caesar::model::Language& l, std::string_view text)
+{
+    const caesar::model::Script& script = *l.script;
+    const auto* const named =
+        std::find_if(caesar::named_scripts().begin(), caesar::named_scripts().end(),
+                     [&l](const caesar::NamedScript& s) { return s.language == l.code; });
+    if (named == caesar::named_scripts().end()) {
+        return;
+    }
+    // Each symbol's place on the chart.
+    std::vector<int> place(script.symbols(), -1);
+    for (const char32_t c : named->small) {
+        const std::size_t symbol = script.symbol(c) & 0x7FU;
+        if (symbol != 0 && place[symbol] < 0) {
+            place[symbol] = static_cast<int>(chart_letters.size());
+            chart_letters.push_back(static_cast<std::uint32_t>(c));
+        }
+    }
+    chart_counts.assign(chart_letters.size(), 0);
+    for (std::size_t at = 0; at < text.size();) {
+        const caesar::utf8::Decoded d = caesar::utf8::decode(text.substr(at));
+        const std::size_t symbol = d.size == 0 ? 0 : script.symbol(d.c) & 0x7FU;
+        if (symbol != 0 && place[symbol] >= 0) {
+            ++chart_counts[static_cast<std::size_t>(place[symbol])];
+        }
+        at += std::max<std::size_t>(d.size, 1);
+    }
+    const std::vector<double> shares = symbol_shares(script);
+    chart_shares.assign(chart_letters.size(), 0.0);
+    for (std::size_t symbol = 0; symbol < shares.size(); ++symbol) {
+        if (place[symbol] >= 0) {
+            chart_shares[static_cast<std::size_t>(place[symbol])] = shares[symbol];
+        }
+    }
 }
 
 } // namespace
@@ -121,12 +218,14 @@ std::int32_t __imported_wasi_snapshot_preview1_fd_seek(std::int32_t, std::int64_
     return problem.c_str();
 }
 
-// The size of the largest alphabet chosen: the shifts that differ.
+// How many shifts of the alphabets chosen differ: the least common
+// multiple of their sizes, as letters and digits repeat after 130.
 [[clang::export_name("caesar_alphabet_size")]] int caesar_alphabet_size()
 {
-    std::size_t size = 0;
+    constexpr std::size_t most = std::size_t{1} << 24U; // sizes of SETs with no common factor
+    std::size_t size = 1;
     for (const caesar::Alphabet& a : chosen.empty() ? letters() : chosen) {
-        size = std::max(size, a.size());
+        size = std::min(most, std::lcm(size, a.size()));
     }
     return static_cast<int>(size);
 }
@@ -280,41 +379,49 @@ std::int32_t __imported_wasi_snapshot_preview1_fd_seek(std::int32_t, std::int64_
     return static_cast<int>(caesar::model::all.size());
 }
 
-// The count of each letter a to z, either case, in the text, into counts.
-[[clang::export_name("caesar_count_letters")]] void caesar_count_letters(const char* text, std::size_t size,
-                                                                         std::uint32_t* counts)
+// The name of language i of model::all, in English.
+[[clang::export_name("caesar_language_name")]] const char* caesar_language_name(int i)
 {
-    std::fill_n(counts, 26, 0);
-    for (std::size_t i = 0; i < size; ++i) {
-        const unsigned char index = caesar::letter_index(static_cast<unsigned char>(text[i]));
-        if (index < 26) {
-            ++counts[index];
-        }
-    }
+    static std::string name;
+    name = caesar::model::all[static_cast<std::size_t>(i)]->name;
+    return name.c_str();
 }
 
-// Whether language i is written in the letters a to z, whose shares the
-// page draws: the languages of other scripts are not.
-[[clang::export_name("caesar_in_letters")]] int caesar_in_letters(int i)
-{
-    return caesar::model::all[static_cast<std::size_t>(i)]->script == nullptr ? 1 : 0;
-}
-
-// How often each letter a to z comes in language i, one written in them,
-// as shares of 1, from its tables.
-[[clang::export_name("caesar_letter_shares")]] void caesar_letter_shares(int i, double* shares)
+// The letter chart of a text in language i of model::all: the small
+// letters of the language's alphabet (a to z, or its script's), how often
+// each comes in the text, either case, and how often in the language, as
+// shares of 1, from its tables. Returns how many letters there are;
+// caesar_chart_letters() and the others then point at them.
+[[clang::export_name("caesar_chart")]] int caesar_chart(int i, const char* text, std::size_t size)
 {
     const caesar::model::Language& l = *caesar::model::all[static_cast<std::size_t>(i)];
-    const std::size_t slot = caesar::model::slot_of(l.tag);
-    double sum = 0;
-    for (std::size_t c = 0; c < 26; ++c) {
-        const unsigned cost = caesar::model::letter_unigram[c * caesar::model::slots + slot];
-        shares[c] = std::exp(-static_cast<double>(cost) / caesar::model::cost_unit);
-        sum += shares[c];
+    chart_letters.clear();
+    chart_counts.clear();
+    chart_shares.clear();
+    if (l.script == nullptr) {
+        latin_chart(l, {text, size});
+    } else {
+        script_chart(l, {text, size});
     }
-    for (std::size_t c = 0; c < 26; ++c) {
-        shares[c] /= sum;
-    }
+    const double sum = std::accumulate(chart_shares.begin(), chart_shares.end(), 0.0);
+    std::transform(chart_shares.begin(), chart_shares.end(), chart_shares.begin(),
+                   [sum](double share) { return sum > 0 ? share / sum : 0; });
+    return static_cast<int>(chart_letters.size());
+}
+
+[[clang::export_name("caesar_chart_letters")]] const std::uint32_t* caesar_chart_letters()
+{
+    return chart_letters.data();
+}
+
+[[clang::export_name("caesar_chart_counts")]] const std::uint32_t* caesar_chart_counts()
+{
+    return chart_counts.data();
+}
+
+[[clang::export_name("caesar_chart_shares")]] const double* caesar_chart_shares()
+{
+    return chart_shares.data();
 }
 
 } // extern "C"

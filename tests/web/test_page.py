@@ -5,19 +5,24 @@ own python3.
 
 usage: test_page.py --page caesar.html --cli caesar [--out DIR]
 
-Opens the page from file://, types and pastes, moves the shift, opens a
-file, runs the guess, chooses a row of the ranking with the mouse and the
-keys, tries every alphabet, and checks every result and every ranking
-against the command line on a table of texts; edits and saves a large
-file; checks that the page asked the network for nothing and logged no
-error, and saves a screenshot in DIR as caesar-page.png (the build tree's:
-the update-screenshot target copies it to the README's). Prints a line
-per check and ends with "N passed, N failed".
+Opens the page from file://, types and pastes, and checks on a table of
+texts, at a desktop's width and a phone's, that the Result box shows the
+guess's answer as the text is typed, whatever alphabet the text before
+it was in, and that every ranking is the command line's; moves the shift,
+chooses alphabets, ROT13 and ROT47 by hand and goes back to the guess;
+chooses a row of the ranking with the mouse and the keys; guesses letters
+and digits; checks the letter chart in every script, the ranking's rows
+on a phone, and the empty box; opens, edits and saves large files; checks
+that the page asked the network for nothing and logged no error, and
+saves screenshots in DIR: caesar-page.png (the build tree's: the
+update-screenshot target copies it to the docs) and caesar-page-phone.png.
+Prints a line per check and ends with "N passed, N failed".
 """
 
 import argparse
 import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -28,6 +33,9 @@ from selenium.webdriver.chrome.service import Service as ChromeService
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
+
+DESKTOP = (1280, 900)
+PHONE = (390, 844)
 
 # Texts the page and the command line must treat alike, byte for byte.
 TEXTS = [
@@ -42,6 +50,29 @@ TEXTS = [
     "qfqzjrnxtpwnhfdqzbtrwuyxvmqapfnjvi",  # no reading
     "Учпхуочй Уёмух н теьтнчй жжуинчб: Тецчхуопн.",  # Russian, under [:ru:]
     "Μωβίαζπ ζσω πγυεφόγσεσ φμυ γμζήεζπ ζβ φβηψγί.",  # Greek, under [:el:]
+    "   \n\tVg jnf gur orfg bs gvzrf.",  # white space before the letters
+]
+
+# What the Result box shows as each text is typed, with no choice made:
+# the text, the result, the alphabet shown, the verdict's start. In this
+# order each alphabet follows another, as a person pasting one text after
+# another would meet them.
+ANSWERS = [
+    ("%96 DE@C6D 2C6 4=@D65 E@52J]", "The stores are closed today.", "graph",
+     "Shift 47 of the printable characters (ROT47): English"),
+    ("Учпхуочй Уёмух н теьтнчй жжуинчб: Тецчхуопн.", "Откройте Обзор и начните вводить: Настройки.", "[:ru:]",
+     "Shift 5 of the Russian letters: Russian"),
+    ("Gur dhvpx oebja sbk whzcf bire gur ynml qbt.", "The quick brown fox jumps over the lazy dog.", "letters",
+     "Shift 13 of the letters (ROT13): English"),
+    ("Μωβίαζπ ζσω πγυεφόγσεσ φμυ γμζήεζπ ζβ φβηψγί.", "Ανοίξτε την επισκόπηση και πατήστε το κουμπί.", "[:el:]",
+     "Shift 11 of the Greek letters: Greek"),
+    ("Wkh vwruhv duh forvhg wrgdb.", "The stores are closed today.", "letters", "Shift 3 of the letters: English"),
+    ("bqqv", "etty", "letters", "Uncertain: shift 23 of the letters reads as English (51.51%), or shift 2"),
+    ("qfqzjrnxtpwnhfdqzbtrwuyxvmqapfnjvi", "qfqzjrnxtpwnhfdqzbtrwuyxvmqapfnjvi", "letters", "No reading"),
+    ("1234 !?", "1234 !?", "letters", "No letters"),
+    ("Gur dhvpx oebja sbk whzcf bire gur ynml qbt.", "The quick brown fox jumps over the lazy dog.", "letters",
+     "Shift 13"),
+    ("", "", "letters", "Type or paste a text"),
 ]
 
 passed = failed = 0
@@ -68,11 +99,17 @@ def cli_error(command, args):
     return err.splitlines()[0].removeprefix("caesar: ")
 
 
-def browser(download_dir):
+def cli_guess(command, data):
+    """What caesar --guess writes: the text as it is when nothing reads."""
+    p = subprocess.run([command, "--guess"], input=data, capture_output=True)
+    return data if p.returncode in (2, 3) else p.stdout
+
+
+def browser(download_dir, size=DESKTOP):
     options = webdriver.ChromeOptions()
     for flag in ("--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
                  "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                 "--disable-dev-shm-usage", "--window-size=1100,900"):
+                 "--disable-dev-shm-usage", f"--window-size={size[0]},{size[1]}"):
         options.add_argument(flag)
     options.add_argument(f"--user-data-dir={tempfile.mkdtemp(prefix='caesar-chromium-')}")
     options.binary_location = "/usr/bin/chromium"
@@ -87,24 +124,39 @@ def value(driver, element_id):
     return driver.execute_script(f"return document.getElementById('{element_id}').value")
 
 
+def text_of(driver, element_id):
+    """An element's text, its white space as it reads."""
+    return " ".join(driver.execute_script(f"return document.getElementById('{element_id}').textContent").split())
+
+
+def shown(driver, element_id):
+    return driver.execute_script(f"return !document.getElementById('{element_id}').hidden")
+
+
+def settle(driver):
+    """Waits until the page has no work pending: no judgement waiting for
+    typing to pause, no large text being shifted."""
+    time.sleep(0.05)
+    WebDriverWait(driver, 60).until(lambda d: d.execute_script(
+        "return !scheduled && document.getElementById('progress').hidden"))
+
+
 def set_text(driver, text):
     """Puts text in the box as typing would end, and lets the page see it."""
     driver.execute_script("const t = document.getElementById('text'); t.value = arguments[0];"
                           "t.dispatchEvent(new Event('input'));", text)
+    settle(driver)
 
 
-def settle(driver):
-    """Waits until the page has no work pending."""
-    time.sleep(0.05)
-    WebDriverWait(driver, 30).until(lambda d: d.execute_script(
-        "return document.getElementById('progress').hidden"))
+def result(driver):
+    return driver.execute_script("return new TextDecoder().decode(output)")
 
 
 def ranking(driver):
-    """The ranking's rows, as caesar --guess --rank writes its lines."""
+    """The ranking's rows as shown: shift, chance, language's code, preview."""
     return driver.execute_script(
-        "return Array.from(document.querySelectorAll('#ranking li')).map(r => Array.from(r.children)"
-        ".filter(c => c.className !== 'meter').map(c => c.textContent))")
+        "return Array.from(document.querySelectorAll('#ranking li')).map(r => [r.dataset.shift,"
+        " r.querySelector('.chance').textContent, r.dataset.language, r.querySelector('.preview').textContent])")
 
 
 def cli_ranking(command, args, data):
@@ -120,23 +172,28 @@ def cli_ranking(command, args, data):
     return rows
 
 
-def slider_max(args_of):
-    """The largest alphabet's size for the command line's arguments."""
-    return {"--digits": 26, "[:graph:]": 94, "а-я": 32, "aeiou": 5, "[:ru:]": 33, "[:el:]": 24}[args_of[-1]] - 1
+def same_ranking(page, want):
+    """Whether the page's rows are the command line's lines: the same
+    shifts, chances and languages, and each preview the line's, or
+    longer, from its first character that is no white space, with line
+    ends as the page shows them."""
+    if len(page) != len(want):
+        return False
+    plain = {"n": "\n", "r": "\n", "t": "\t", "\\": "\\"}
+    for got, line in zip(page, want):
+        preview = re.sub(r"\\(.)", lambda m: plain.get(m[1], m[0]), line[3]).lstrip()
+        preview = preview.replace("\n", " ↵ ").replace("\t", " ")
+        # The command line cuts a line ending in white space as the page does not.
+        if got[:3] != line[:3] or not got[3].startswith(preview.rstrip()):
+            return False
+    return True
 
 
-def wait_ranked(driver):
-    """Waits until the ranking describes the text as it is now."""
-    WebDriverWait(driver, 30).until(lambda d: d.execute_script(
-        "return document.querySelectorAll('#ranking li').length > 0 || !wasm.caesar_can_guess()"))
-    settle(driver)
-
-
-def choose(driver, alphabet, set_text=None):
+def choose(driver, alphabet, set_given=None):
     driver.execute_script(
         "const a = document.getElementById('alphabet'); a.value = arguments[0];"
         "if (arguments[1] !== null) document.getElementById('set').value = arguments[1];"
-        "a.dispatchEvent(new Event('change'));", alphabet, set_text)
+        "a.dispatchEvent(new Event('change'));", alphabet, set_given)
     settle(driver)
 
 
@@ -144,6 +201,11 @@ def shift_to(driver, shift, decrypt):
     driver.execute_script("document.getElementById('decrypt').checked = arguments[1];"
                           "document.getElementById('shift').value = arguments[0];"
                           "document.getElementById('shift').dispatchEvent(new Event('input'));", shift, decrypt)
+    settle(driver)
+
+
+def click(driver, element_id):
+    driver.find_element(By.ID, element_id).click()
     settle(driver)
 
 
@@ -163,6 +225,29 @@ def saved(folder, name, size):
     return data
 
 
+def slider_max(args_of):
+    """The shifts that differ, less one, for the command line's arguments:
+    letters and digits turn by one shift, 130 of them before both repeat."""
+    return {"--digits": 130, "[:graph:]": 94, "а-я": 32, "aeiou": 5, "[:ru:]": 33, "[:el:]": 24}[args_of[-1]] - 1
+
+
+def answers(driver, command, size):
+    """The table of texts and Result boxes, typed one after another."""
+    for text, want, alphabet, verdict in ANSWERS:
+        label = f"{repr(text[:20])} at {size}"
+        set_text(driver, text)
+        got_verdict = text_of(driver, "verdict")
+        check(f"{label}: the Result box shows the guess's answer", value(driver, "result") == want and
+              result(driver).encode() == (cli_guess(command, text.encode()) if text else b""),
+              f"{value(driver, 'result')!r}")
+        check(f"{label}: in {alphabet}, said as {verdict!r}",
+              value(driver, "alphabet") == alphabet and got_verdict.startswith(verdict) and
+              not shown(driver, "choice"), f"{value(driver, 'alphabet')}: {got_verdict}")
+        want_rows = cli_ranking(command, [], text.encode()) if text else []
+        check(f"{label}: the ranking as caesar --guess --rank's", same_ranking(ranking(driver), want_rows),
+              f"{ranking(driver)[:2]} against {want_rows[:2]}")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--page", required=True)
@@ -178,35 +263,84 @@ def main():
         driver.get_log("performance")  # what the browser did before the page is not the page's
         driver.get(url)
         WebDriverWait(driver, 30).until(lambda d: d.execute_script("return document.body.dataset.ready") == "yes")
-        check("the page starts and guesses its sample", value(driver, "result") == "The stores are closed today.",
-              value(driver, "result"))
+        check("the page starts empty, with a prompt and no verdict",
+              value(driver, "text") == "" and value(driver, "result") == "" and not ranking(driver) and
+              text_of(driver, "verdict").startswith("Type or paste") and "nothing you type" in
+              text_of(driver, "about"), text_of(driver, "verdict"))
+        click(driver, "example")
+        check("Try an example fills the box and guesses it", value(driver, "text").startswith("Gur dhvpx") and
+              value(driver, "result") == "The quick brown fox jumps over the lazy dog.", value(driver, "result"))
 
-        # Typing, character by character.
+        # The answer as it is typed, at a desktop's width and a phone's.
+        answers(driver, args.cli, "1280 px")
+        driver.set_window_size(*PHONE)
+        answers(driver, args.cli, "390 px")
+        driver.set_window_size(*DESKTOP)
+
+        # Typing, character by character, then a shift by hand: the Result
+        # follows the choice and says so, until the text changes.
         box = driver.find_element(By.ID, "text")
         box.clear()
         box.send_keys("Attack at dawn")
+        settle(driver)
         driver.find_element(By.ID, "decrypt").click()  # now encrypting
         shift = driver.find_element(By.ID, "shift")
         shift.send_keys(Keys.CONTROL, "a")
         shift.send_keys("3")
         settle(driver)
-        check("typing, then a shift of 3", value(driver, "result") == "Dwwdfn dw gdzq", value(driver, "result"))
-
-        # The slider, from the keyboard.
+        check("typing, then a shift of 3 by hand", value(driver, "result") == "Dwwdfn dw gdzq" and
+              shown(driver, "choice") and "Your choice: encrypted with shift 3" in text_of(driver, "choice"),
+              value(driver, "result") + " / " + text_of(driver, "choice"))
         slider = driver.find_element(By.ID, "slider")
         slider.send_keys(Keys.ARROW_RIGHT)
         settle(driver)
         check("the slider moves the shift", value(driver, "shift") == "4" and
               value(driver, "result") == "Exxego ex hear", value(driver, "result"))
+        click(driver, "guess")
+        check("Back to the guess", value(driver, "result") == "Attack at dawn" and not shown(driver, "choice")
+              and driver.find_element(By.ID, "decrypt").is_selected(), value(driver, "result"))
 
-        # Pasting: the page's Copy, then Ctrl+V into the text box.
+        # Pasting: the page's Copy, then Ctrl+V into the text box; a new
+        # text ends the choice made for the one before.
+        shift_to(driver, "4", False)
         driver.execute_cdp_cmd("Browser.grantPermissions", {
             "origin": "file://", "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
-        driver.find_element(By.ID, "copy").click()
+        click(driver, "copy")
         box.send_keys(Keys.CONTROL, "a")
         box.send_keys(Keys.CONTROL, "v")
         settle(driver)
-        check("pasting the result back in", value(driver, "text") == "Exxego ex hear", value(driver, "text"))
+        check("pasting a result back in: a new text, guessed afresh",
+              value(driver, "text") == "Exxego ex hear" and value(driver, "result") == "Attack at dawn" and
+              not shown(driver, "choice"), value(driver, "text") + " / " + value(driver, "result"))
+        shift_to(driver, "4", False)
+        click(driver, "use-result")
+        check("Use as the next text", value(driver, "text") == "Ibbiks ib liev" and
+              value(driver, "result") == "Attack at dawn", value(driver, "text") + " / " + value(driver, "result"))
+
+        # ROT13 and ROT47, one click each; an alphabet chosen by hand keeps
+        # the guess to it, for this text only.
+        set_text(driver, "Hello, World!")
+        click(driver, "rot13")
+        check("ROT13 in one click", value(driver, "result") == "Uryyb, Jbeyq!" and
+              "ROT13" in text_of(driver, "choice"), value(driver, "result"))
+        click(driver, "rot47")
+        check("ROT47 in one click", value(driver, "result") == cli(args.cli, ["-a", "[:graph:]", "47"],
+              b"Hello, World!").decode() and value(driver, "alphabet") == "graph", value(driver, "result"))
+        set_text(driver, "Gur dhvpx oebja sbk whzcf bire gur ynml qbt.")
+        choose(driver, "[:ru:]")
+        check("an alphabet chosen by hand: the guess keeps to it",
+              value(driver, "result") == "Gur dhvpx oebja sbk whzcf bire gur ynml qbt." and
+              text_of(driver, "verdict").startswith("Nothing that the Russian letters move") and
+              "keeps to the Russian letters" in text_of(driver, "choice"), text_of(driver, "verdict"))
+        set_text(driver, "Учпхуочй Уёмух н теьтнчй жжуинчб: Тецчхуопн.")
+        check("then a new text is guessed under every alphabet",
+              value(driver, "result") == "Откройте Обзор и начните вводить: Настройки." and
+              not shown(driver, "choice"), value(driver, "result"))
+        choose(driver, "graph")
+        set_text(driver, "Gur dhvpx oebja sbk whzcf bire gur ynml qbt.")
+        check("and the printable characters chosen before do not hold the next text",
+              value(driver, "result") == "The quick brown fox jumps over the lazy dog." and
+              value(driver, "alphabet") == "letters", value(driver, "result"))
 
         # The letters' shift in WebAssembly, its own vector loop: every byte
         # at every rotation, at a length that leaves a tail, as caesar does.
@@ -225,35 +359,50 @@ def main():
         check("the shift in WebAssembly, every byte at every rotation, as caesar's", not wrong,
               f"rotations {wrong}")
 
-        # Every text against the command line: a shift, and the guess.
+        # Every text against the command line: a shift by hand, the guess
+        # as it is typed, its ranking.
         for text in TEXTS:
             data = text.encode()
             label = repr(text[:24])
-            choose(driver, "letters")
             set_text(driver, text)
-            shift_to(driver, "7", False)
-            got = driver.execute_script("return new TextDecoder().decode(output)").encode()
-            check(f"shift 7 of {label} as caesar 7", got == cli(args.cli, ["7"], data))
-            wait_ranked(driver)
-            want = cli_ranking(args.cli, [], data)
-            check(f"the ranking of {label}, as it is typed, as caesar --guess --rank", ranking(driver) == want,
+            got = result(driver).encode()
+            check(f"the guess of {label} as caesar --guess", got == cli_guess(args.cli, data), f"{got[:40]!r}")
+            want = cli_ranking(args.cli, [], data) if text else []  # an empty box shows a prompt
+            check(f"the ranking of {label} as caesar --guess --rank", same_ranking(ranking(driver), want),
                   f"{ranking(driver)[:2]} against {want[:2]}")
-            driver.find_element(By.ID, "guess").click()
-            settle(driver)
-            got = driver.execute_script("return new TextDecoder().decode(output)").encode()
-            p = subprocess.run([args.cli, "--guess"], input=data, capture_output=True)
-            if p.returncode == 3:  # no reading: the page says so, and keeps the shift it had
-                verdict = driver.find_element(By.ID, "verdict").text
-                check(f"no reading of {label} said as such", verdict.startswith("No reading"), verdict)
-            else:
-                check(f"the guess of {label} as caesar --guess", got == p.stdout, f"{got[:40]!r}")
+            choose(driver, "letters")
+            shift_to(driver, "7", False)
+            got = result(driver).encode()
+            check(f"shift 7 of {label} as caesar 7", got == cli(args.cli, ["7"], data))
+
+        # The ranking's rows: the preview as long as the row allows, from the
+        # first letter; sorted by chance or by shift.
+        long_text = "   \n  " + cli(args.cli, ["3"], b"It was the best of times, it was the worst of times, "
+                                    b"it was the age of wisdom, it was the age of foolishness.").decode()
+        set_text(driver, long_text)
+        rows = ranking(driver)
+        check("a preview starts at its first letter and is longer than a line of --rank",
+              rows[0][3].startswith("It was the best") and len(rows[0][3]) > 100, rows[0][3])
+        fits = driver.execute_script(
+            "const p = document.querySelector('#ranking li .preview'), row = p.parentElement;"
+            "return [p.getBoundingClientRect().width, row.getBoundingClientRect().width, p.scrollWidth > p.clientWidth]")
+        check("at 1280 px the preview takes most of the row, and the row cuts it",
+              fits[0] > 0.6 * fits[1] and fits[2], str(fits))
+        driver.execute_script("const s = document.getElementById('sort'); s.value = 'shift';"
+                              "s.dispatchEvent(new Event('change'));")
+        check("sorted by shift", [int(r[0]) for r in ranking(driver)] == list(range(26)),
+              str([r[0] for r in ranking(driver)]))
+        driver.find_elements(By.CSS_SELECTOR, "#ranking li")[5].click()
+        settle(driver)
+        check("a row selected shows its whole decryption",
+              value(driver, "result") == cli(args.cli, ["-d", "5"], long_text.encode()).decode() and
+              "shift 5" in text_of(driver, "choice"), value(driver, "result"))
+        driver.execute_script("const s = document.getElementById('sort'); s.value = 'chance';"
+                              "s.dispatchEvent(new Event('change'));")
 
         # The ranking from the keyboard: one tab stop, the arrow keys, Home
         # and End, Enter applies the row's shift and the focus stays.
-        choose(driver, "letters")
         set_text(driver, "Wkh vwruhv duh forvhg wrgdb.")
-        driver.find_element(By.ID, "guess").click()
-        settle(driver)
         rows = ranking(driver)
         check("the ranking: 26 rows, best first, a preview each",
               len(rows) == 26 and [float(r[1].rstrip("%")) for r in rows] ==
@@ -267,8 +416,7 @@ def main():
         listbox.send_keys(Keys.ARROW_DOWN, Keys.ARROW_DOWN)
         listbox.send_keys(Keys.ENTER)
         settle(driver)
-        third = int(rows[2][0])
-        want = cli(args.cli, ["-d", str(third)], b"Wkh vwruhv duh forvhg wrgdb.").decode()
+        want = cli(args.cli, ["-d", rows[2][0]], b"Wkh vwruhv duh forvhg wrgdb.").decode()
         check("Enter on the third row applies its shift", value(driver, "result") == want, value(driver, "result"))
         check("the focus stays on the ranking", driver.execute_script(
             "return document.activeElement.id") == "ranking")
@@ -283,28 +431,40 @@ def main():
         want = cli(args.cli, ["-d", rows[1][0]], b"Wkh vwruhv duh forvhg wrgdb.").decode()
         check("a row clicked applies its shift", value(driver, "result") == want, value(driver, "result"))
 
-        # A second text after Guess: the ranking follows it, never the old one's.
-        set_text(driver, "Ymj xytwjx fwj hqtxji ytifd.")
-        wait_ranked(driver)
-        check("after Guess, a new text's ranking is its own",
-              ranking(driver) == cli_ranking(args.cli, [], b"Ymj xytwjx fwj hqtxji ytifd."), str(ranking(driver)[:2]))
-
         # The number box and the slider agree, beyond the slider's range too.
         shift_to(driver, "30", False)
         check("30 typed is shift 4, in the box and on the slider",
               value(driver, "shift") == "4" and value(driver, "slider") == "4",
               f"{value(driver, 'shift')} {value(driver, 'slider')}")
 
+        # Letters and digits: guessed as caesar --digits N encrypts, the
+        # letters by N mod 26 and the digits by N mod 10; no SET in sight.
+        plain = b"The 0 stores open at 9 and close at 17, as they did in 1984."
+        for n in ("3", "30"):
+            secret = cli(args.cli, ["--digits", n], plain)
+            set_text(driver, secret.decode())
+            choose(driver, "digits")
+            r = int(n) % 26
+            check(f"letters and digits under --digits {n}: the letters guessed, the digits with shift {r}",
+                  result(driver).encode() == cli(args.cli, ["--digits", "-d", str(r)], secret) and
+                  text_of(driver, "verdict").startswith(f"Shift {r} of the letters and digits: English") and
+                  text_of(driver, "set-error") == "" and "SET" not in text_of(driver, "verdict") and
+                  shown(driver, "digits-note") and str(r + 26) in text_of(driver, "digits-note"),
+                  text_of(driver, "verdict") + " / " + value(driver, "result"))
+            shift_to(driver, n, True)
+            check(f"letters and digits: shift {n} by hand is caesar --digits -d {n}",
+                  result(driver) == plain.decode() and value(driver, "shift") == n, value(driver, "result"))
+
         # Every alphabet against the command line.
         sample = "Meet me at the old bridge after 9, bring 2 documents. Встреча в 9. Ёлка. Καλημέρα."
+        set_text(driver, sample)
         for alphabet, args_of, set_given in (
                 ("digits", ["--digits"], None), ("graph", ["-a", "[:graph:]"], None),
                 ("[:ru:]", ["-a", "[:ru:]"], None), ("[:el:]", ["-a", "[:el:]"], None),
                 ("set", ["-a", "а-я"], "а-я"), ("set", ["-a", "aeiou"], "aeiou")):
             choose(driver, alphabet, set_given)
-            set_text(driver, sample)
             shift_to(driver, "5", False)
-            got = driver.execute_script("return new TextDecoder().decode(output)").encode()
+            got = result(driver).encode()
             check(f"alphabet {alphabet} {set_given or ''}: shift 5 as caesar {' '.join(args_of)} 5",
                   got == cli(args.cli, args_of + ["5"], sample.encode()), f"{got[:40]!r}")
             check(f"alphabet {alphabet}: the slider's range follows its size", driver.execute_script(
@@ -314,94 +474,82 @@ def main():
             check(f"a SET {bad!r} refused in the command line's words",
                   driver.find_element(By.ID, "set-error").text == cli_error(args.cli, ["-a", bad, "1"]),
                   driver.find_element(By.ID, "set-error").text)
-        choose(driver, "letters")
-
-        # Guess, with the letters chosen, finds ROT47 by itself.
-        rot47 = cli(args.cli, ["-a", "[:graph:]", "47"], b"Meet me at the old bridge after midnight.")
-        set_text(driver, rot47.decode())
-        driver.find_element(By.ID, "guess").click()
-        settle(driver)
-        check("Guess finds ROT47 by itself", value(driver, "result") == "Meet me at the old bridge after midnight."
-              and value(driver, "alphabet") == "graph", value(driver, "result"))
-        choose(driver, "letters")
-        set_text(driver, "Учпхуочй Уёмух н теьтнчй жжуинчб: Тецчхуопн.")
-        driver.find_element(By.ID, "guess").click()
-        settle(driver)
-        check("Guess finds the Russian alphabet by itself",
-              value(driver, "result") == "Откройте Обзор и начните вводить: Настройки."
-              and value(driver, "alphabet") == "[:ru:]" and "[:ru:]" in driver.find_element(By.ID, "verdict").text,
-              value(driver, "result") + " / " + driver.find_element(By.ID, "verdict").text)
-        choose(driver, "letters")
-        set_text(driver, "1234 !?")
-        driver.find_element(By.ID, "guess").click()
-        settle(driver)
-        check("no letters said as such", driver.find_element(By.ID, "verdict").text.startswith("No letters"))
+        # The letter chart, in the script of the reading's language, which
+        # is named beside its code.
+        for text, language, letters in (("Gur dhvpx oebja sbk whzcf bire gur ynml qbt.", "English (en)", 26),
+                                         ("Учпхуочй Уёмух н теьтнчй жжуинчб: Тецчхуопн.", "Russian (ru)", 33),
+                                         ("Μωβίαζπ ζσω πγυεφόγσεσ φμυ γμζήεζπ ζβ φβηψγί.", "Greek (el)", 24)):
+            set_text(driver, text)
+            chart = driver.execute_script(
+                "const s = document.getElementById('language');"
+                "return [s.options[s.selectedIndex].text, document.querySelectorAll('#letters text').length,"
+                " Array.from(document.querySelectorAll('#letters rect.bar')).filter(r => r.getAttribute('height') > 0)"
+                ".length, Array.from(document.querySelectorAll('#letters rect.expected'))"
+                ".filter(r => r.getAttribute('height') > 0).length, s.options.length]")
+            check(f"the letter chart in {language}: {letters} letters, the result's and the language's",
+                  chart[0] == language and chart[1] == letters and chart[2] > 5 and chart[3] >= letters - 2
+                  and chart[4] == 10, str(chart))
+        names = driver.execute_script(
+            "return Array.from(document.getElementById('guess-language').options).map(o => o.text)")
+        check("the languages by name and code", "Portuguese (pt)" in names and "Dutch (nl)" in names, str(names))
 
         # Save's names: after the file opened, or caesar.txt for a typed text.
         set_text(driver, "Attack at dawn")
         shift_to(driver, "3", False)
-        driver.find_element(By.ID, "save").click()
+        click(driver, "save")
         check("a typed text saved as caesar.txt", saved(downloads, "caesar.txt", 14) == b"Dwwdfn dw gdzq")
 
-        # A file opened, shifted, and saved as bytes.
+        # A file opened: guessed and decrypted, and saved as bytes.
         folder = tempfile.mkdtemp(prefix="caesar-files-")
         path = os.path.join(folder, "note.txt")
         big = ("Attack at dawn, hold the line! Ça va. " * 60000).encode()  # 2.3 MB
+        secret = cli(args.cli, ["13"], big)
         with open(path, "wb") as f:
-            f.write(big)
-        shift_to(driver, "13", False)
+            f.write(secret)
         driver.find_element(By.ID, "file").send_keys(path)
         settle(driver)
         WebDriverWait(driver, 30).until(lambda d: d.execute_script("return output.length") == len(big))
-        driver.find_element(By.ID, "save").click()
-        check("a 2 MB file opened, shifted and saved as note.shifted.txt",
-              saved(downloads, "note.shifted.txt", len(big)) == cli(args.cli, ["13"], big))
+        click(driver, "save")
+        check("a 2 MB file opened, its shift found, saved as note.decrypted.txt",
+              saved(downloads, "note.decrypted.txt", len(big)) == big)
         check("the text box shows only its start", len(value(driver, "text")) < len(big))
 
-        # A 20 MiB file, edited: the box is read-only until the person
-        # chooses to edit the start alone; Save writes what it says.
+        # A 20 MiB file: the Result follows the guess; edited, the box is
+        # read-only until the person chooses to edit the start alone; Save
+        # writes what it says.
         path = os.path.join(folder, "big.txt")
         huge = ("It was the best of times, it was the worst of times. " * 400000)[:20 << 20].encode()
         with open(path, "wb") as f:
-            f.write(huge)
+            f.write(cli(args.cli, ["7"], huge))
         driver.find_element(By.ID, "file").clear()
         driver.find_element(By.ID, "file").send_keys(path)
         settle(driver)
         WebDriverWait(driver, 60).until(lambda d: d.execute_script("return output.length") == len(huge))
-        driver.find_element(By.ID, "guess").click()
         settle(driver)
-        verdict = driver.find_element(By.ID, "verdict").text
-        check("after Guess on a large file, the verdict stays beside the progress's words",
-              verdict.startswith("Shift 0: ") and "bytes shifted" in driver.find_element(By.ID, "status").text,
-              verdict)
+        check("a 20 MiB file: the Result shows the guess's answer, beside the progress's words",
+              value(driver, "result").startswith("It was the best of times") and
+              text_of(driver, "verdict").startswith("Shift 7 of the letters: English") and
+              "bytes shifted" in text_of(driver, "status"), text_of(driver, "verdict"))
+        click(driver, "save")
+        check("and saves it whole as big.decrypted.txt", saved(downloads, "big.decrypted.txt", len(huge)) == huge)
         shift_to(driver, "13", False)
         box = driver.find_element(By.ID, "text")
         box.send_keys(Keys.END, " ")
         settle(driver)
         shift_to(driver, "13", True)  # now decrypting
-        WebDriverWait(driver, 60).until(lambda d: d.execute_script("return document.getElementById('progress').hidden"))
-        driver.find_element(By.ID, "save").click()
+        click(driver, "save")
         check("a 20 MiB file, typed into, saved whole as big.decrypted.txt",
-              saved(downloads, "big.decrypted.txt", len(huge)) == cli(args.cli, ["-d", "13"], huge))
+              saved(downloads, "big.decrypted.txt", len(huge)) == cli(args.cli, ["-d", "13"], cli(args.cli, ["7"], huge)))
         check("the box says what editing the start means",
               "drops the rest" in driver.find_element(By.ID, "notice").text)
-        driver.find_element(By.ID, "edit-start").click()
+        click(driver, "edit-start")
         box.send_keys(Keys.END, "!")
         settle(driver)
+        shift_to(driver, "13", True)
         start = value(driver, "text").encode()
-        driver.find_element(By.ID, "save").click()
+        click(driver, "save")
         check("the shown start, edited, saved as it says",
               saved(downloads, "big.decrypted.txt", len(start)) == cli(args.cli, ["-d", "13"], start))
-
-        # The ranking on a phone: rows readable, at 390 px wide.
-        driver.set_window_size(390, 844)
-        set_text(driver, "Wkh vwruhv duh forvhg wrgdb.")
-        wait_ranked(driver)
-        sizes = driver.execute_script(
-            "return Array.from(document.querySelectorAll('#ranking li span')).map(s =>"
-            " parseFloat(getComputedStyle(s).fontSize))")
-        check("the ranking's text is 14 px at least on a phone", sizes and min(sizes) >= 14, str(sorted(sizes)[:3]))
-        driver.set_window_size(1100, 900)
 
         # Nothing asked of the network, nothing wrong in the console.
         asked = []
@@ -414,21 +562,41 @@ def main():
         errors = [e for e in driver.get_log("browser") if e["level"] == "SEVERE"]
         check("no error logged", not errors, str(errors[:3]))
 
-        driver.execute_script("window.scrollTo(0, 0)")
-        set_text(driver, "Wkh vwruhv duh forvhg wrgdb.")
-        driver.find_element(By.ID, "guess").click()
-        settle(driver)
-        shot = os.path.join(args.out, "caesar-page.png")
-        if os.path.exists(shot):  # a screenshot of an earlier run proves nothing
-            os.remove(shot)
-        driver.save_screenshot(shot)
-        check(f"a screenshot in {shot}", os.path.exists(shot))
+        # The screenshots, of the page as a person first meets it with a text.
+        for size, name in ((DESKTOP, "caesar-page.png"), (PHONE, "caesar-page-phone.png")):
+            driver.get(url)
+            WebDriverWait(driver, 30).until(lambda d: d.execute_script("return document.body.dataset.ready") == "yes")
+            driver.set_window_size(*size)
+            set_text(driver, "Gur dhvpx oebja sbk whzcf bire gur ynml qbt. Vg whzcf ntnva, naq ntnva.")
+            if size == PHONE:
+                # On a phone the ranking's rows: figures on one short line,
+                # the preview on most of the row below, none of it small.
+                got = driver.execute_script(
+                    "const rows = Array.from(document.querySelectorAll('#ranking li'));"
+                    "const p = rows[0].querySelector('.preview');"
+                    "return [p.getBoundingClientRect().width / rows[0].getBoundingClientRect().width,"
+                    " p.textContent.length, Math.min(...rows.flatMap(r => Array.from(r.querySelectorAll('span')))"
+                    ".map(s => parseFloat(getComputedStyle(s).fontSize))),"
+                    " document.documentElement.scrollWidth <= window.innerWidth]")
+                check("at 390 px a row's preview takes most of the row, 14 px at least, nothing wider than the phone",
+                      got[0] > 0.85 and got[1] > 30 and got[2] >= 14 and got[3], str(got))
+            # The whole page, as tall as it is.
+            driver.set_window_size(size[0], driver.execute_script("return document.documentElement.scrollHeight") +
+                                   size[1] - driver.execute_script("return window.innerHeight"))
+            driver.execute_script("window.scrollTo(0, 0)")
+            shot = os.path.join(args.out, name)
+            if os.path.exists(shot):  # a screenshot of an earlier run proves nothing
+                os.remove(shot)
+            driver.save_screenshot(shot)
+            check(f"a screenshot in {shot}", os.path.exists(shot))
+        driver.set_window_size(*DESKTOP)
 
         # A browser older than Uint8Array.fromBase64 unpacks the module too.
         driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
                                {"source": "delete Uint8Array.fromBase64;"})
         driver.get(url)
         WebDriverWait(driver, 30).until(lambda d: d.execute_script("return document.body.dataset.ready") == "yes")
+        set_text(driver, "Wkh vwruhv duh forvhg wrgdb.")
         check("the page starts without Uint8Array.fromBase64",
               driver.execute_script("return Uint8Array.fromBase64 === undefined") and
               value(driver, "result") == "The stores are closed today.", value(driver, "result"))
