@@ -1,11 +1,12 @@
 #!/usr/bin/python3
 """Measures the web page in headless Chromium (Debian's, with Debian's
 python3 and its Selenium): the time from navigation to the first result
-(the sample text guessed and decrypted), cold (the browser's first load
-of it) and warm (the best of three, each after a blank page), and its
-median over several loads; a 20 MiB file shifted and guessed, ready to
-save; and the letter shift in WebAssembly on one buffer, in bytes per
-second. Prints one JSON object.
+(a text that is in the box as the page starts, guessed and decrypted),
+cold (the browser's first load of it) and warm (the best of three, each
+after a blank page), and its median over several loads; a 20 MiB file
+opened, guessed and decrypted, ready to save, then shifted by hand; and
+the letter shift in WebAssembly on one buffer, in bytes per second.
+Prints one JSON object.
 
 usage: web_bench.py PAGE [--loads N]
 """
@@ -33,10 +34,20 @@ def main():
     url = "file://" + os.path.abspath(args.page)
     driver = browser(tempfile.mkdtemp(prefix="caesar-bench-"))
     result = {}
+    # The text is in the box before the page's script runs, as a text the
+    # browser kept for the box would be.
+    driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
+        document.addEventListener("readystatechange", () => {
+          const box = document.getElementById("text");
+          if (box && !box.value) box.value = "Gur dhvpx oebja sbk whzcf bire gur ynml qbt.";
+        });"""})
     try:
         def load():
             driver.get(url)
             WebDriverWait(driver, 30).until(lambda d: d.execute_script("return document.body.dataset.ready") == "yes")
+            answer = driver.execute_script("return document.getElementById('result').value")
+            if answer != "The quick brown fox jumps over the lazy dog.":
+                sys.exit(f"web_bench.py: the first result is {answer!r}, not the text's answer")
             return driver.execute_script(
                 "return [Number(document.body.dataset.readyAt),"
                 " performance.getEntriesByType('navigation')[0].loadEventStart]")
@@ -61,19 +72,19 @@ def main():
         with open(path, "wb") as f:
             f.write(line * (20 * MiB // len(line)))
         size = os.path.getsize(path)
-        driver.execute_script("document.getElementById('decrypt').checked = false;"
-                              "document.getElementById('shift').value = '7';")
         driver.find_element(By.ID, "file").send_keys(path)
         WebDriverWait(driver, 60).until(lambda d: d.execute_script(
             "return output.length === arguments[0] && Number(document.body.dataset.done) >"
             " Number(document.body.dataset.started)", size))
-        result["file_shift_ms"] = driver.execute_script(
+        result["file_guess_ms"] = driver.execute_script(
             "return Number(document.body.dataset.done) - Number(document.body.dataset.started)")
         result["file_bytes"] = size
-        driver.find_element(By.ID, "guess").click()
+        driver.execute_script("document.body.dataset.started = performance.now();"
+                              "document.getElementById('shift').value = '7';"
+                              "document.getElementById('shift').dispatchEvent(new Event('input'));")
         WebDriverWait(driver, 60).until(lambda d: d.execute_script(
             "return Number(document.body.dataset.done) > Number(document.body.dataset.started)"))
-        result["file_guess_ms"] = driver.execute_script(
+        result["file_shift_ms"] = driver.execute_script(
             "return Number(document.body.dataset.done) - Number(document.body.dataset.started)")
 
         # The shift alone, in WebAssembly, on one 1 MiB buffer, many times.
