@@ -43,8 +43,6 @@ struct Line {
 };
 std::vector<Line> lines;
 caesar::Ranking ranked;
-caesar::Head head;   // the start of the text ranked, as the previews show it
-std::string preview; // one line's decryption of the head
 
 // The last letter chart, for the page to read.
 std::vector<std::uint32_t> chart_letters;
@@ -238,13 +236,6 @@ std::int32_t __imported_wasi_snapshot_preview1_fd_seek(std::int32_t, std::int64_
     return r ? *r : -1;
 }
 
-// Whether the guess can try the alphabets chosen: they turn by one shift
-// only if they are of one size.
-[[clang::export_name("caesar_can_guess")]] int caesar_can_guess()
-{
-    return guessed.empty() ? 0 : 1;
-}
-
 // Starts a shift of the alphabets chosen by the shift typed (a sign and
 // any number of digits), undone if decrypt is set. Returns 0 if the text
 // is no shift.
@@ -307,9 +298,9 @@ std::int32_t __imported_wasi_snapshot_preview1_fd_seek(std::int32_t, std::int64_
     const caesar::Languages languages =
         language < 0 ? caesar::Languages(caesar::model::all)
                      : caesar::Languages(caesar::model::all).subspan(static_cast<std::size_t>(language), 1);
-    // The previews show the text's start, with what no shift moves before
-    // the sample, as the command line's ranking does.
+    // The page decrypts the previews itself, from the text's start.
     std::string sample;
+    caesar::Head head;
     ranked = caesar::guess(
         block, read, [](const char*, std::size_t) {}, guessed, languages, sample, head);
     lines.clear();
@@ -348,18 +339,6 @@ std::int32_t __imported_wasi_snapshot_preview1_fd_seek(std::int32_t, std::int64_
 [[clang::export_name("caesar_ranking_alphabet")]] const char* caesar_ranking_alphabet()
 {
     return guessed.size() > 1 ? guessed[ranked.cipher].name.data() : "";
-}
-
-// The start of the text ranked, decrypted with line i's shift, as the
-// command line's ranking shows it.
-[[clang::export_name("caesar_preview")]] const char* caesar_preview(int i)
-{
-    const auto at = static_cast<std::size_t>(i);
-    preview = at < lines.size() && ranked.cipher < guessed.size()
-                  ? caesar::preview(guessed[ranked.cipher], lines[at].shift, head.text())
-                  : std::string();
-    preview.push_back('\0');
-    return preview.data();
 }
 
 // Below this chance a guess is called uncertain.
