@@ -89,10 +89,10 @@ def web_rows(native_rate, widest_rate, loads):
              f"{figures['first_result_warm_ms']:.0f} ms (cold: {figures['first_result_cold_ms']:.0f} ms; "
              f"median of {loads} loads: {figures['ready_ms']:.0f} ms)", "300 ms",
              figures["first_result_warm_ms"] <= 300),
-            (f"{figures['file_bytes'] / MiB:.0f} MiB file opened: shifted, ready to save",
-             f"{figures['file_shift_ms']:.0f} ms", "1 s", figures["file_shift_ms"] <= 1000),
-            (f"{figures['file_bytes'] / MiB:.0f} MiB file: guessed and decrypted, ready to save",
+            (f"{figures['file_bytes'] / MiB:.0f} MiB file opened: guessed and decrypted, ready to save",
              f"{figures['file_guess_ms']:.0f} ms", "1 s", figures["file_guess_ms"] <= 1000),
+            (f"{figures['file_bytes'] / MiB:.0f} MiB file: shifted by hand, ready to save",
+             f"{figures['file_shift_ms']:.0f} ms", "1 s", figures["file_shift_ms"] <= 1000),
             # WebAssembly's vectors are of 16 bytes: set against native code
             # in the same, as the widest native ones (AVX-512) no browser has.
             ("letter shift, WebAssembly against native in the same 16-byte vectors, 1 MiB buffer",
