@@ -320,6 +320,11 @@ void read_symbols(std::string_view text, Symbols& out)
             out.plain.other_letter(model::accent_symbol);
             out.leet.other_letter(model::accent_symbol);
             ++i;
+        } else if (const ForeignChar f = foreign_at(text, i, ForeignScript::none, out.plain.in_foreign);
+                   f.size != 0) {
+            out.plain.foreign(f.cost);
+            out.leet.foreign(f.cost);
+            i += f.size - 1;
         } else if (const std::size_t n = read_leet(text, i, out); n != 0) {
             i += n - 1;
         } else if (!spaces_on(text, i)) {
@@ -366,6 +371,7 @@ void read_script(std::string_view text, const model::Script& script, ScriptText&
 {
     out.stream.start();
     out.letters = 0;
+    const ForeignScript own = foreign_script(script.first);
     std::size_t size = 1;
     for (std::size_t i = 0; i < text.size(); i += size) {
         const std::uint8_t symbol = script_symbol_at(text, i, script, size);
@@ -373,6 +379,9 @@ void read_script(std::string_view text, const model::Script& script, ScriptText&
             const auto plain = static_cast<std::uint8_t>(symbol & 0x7FU);
             out.letters += plain != script.ascii_letter() ? 1U : 0U;
             out.stream.letter(plain, (symbol & 0x80U) != 0);
+        } else if (const ForeignChar f = foreign_at(text, i, own, out.stream.in_foreign); f.size != 0) {
+            out.stream.foreign(f.cost);
+            size = f.size;
         } else if (!spaces_on(text, i)) {
             std::size_t next = 0;
             out.stream.between_words(static_cast<unsigned char>(text[i]),

@@ -1,0 +1,84 @@
+#include "guess/foreign.hpp"
+
+#include "base/utf8.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace caesar::detail {
+namespace {
+
+// A block of code points, its script, and about how many characters a
+// writer of the script draws on: its letters, both cases, as a word of it
+// is read as random ones of them.
+struct Block {
+    char32_t first;
+    char32_t last;
+    ForeignScript script;
+    double characters;
+};
+
+constexpr std::array<Block, 27> blocks = {{
+    {0x0370, 0x03FF, ForeignScript::greek, 70},    // 24 letters, both cases, and their accents
+    {0x0400, 0x052F, ForeignScript::cyrillic, 66}, // 33 letters, both cases
+    {0x0531, 0x058F, ForeignScript::armenian, 76},
+    {0x0590, 0x05FF, ForeignScript::hebrew, 27}, // 22 letters and 5 final forms
+    {0x0600, 0x06FF, ForeignScript::arabic, 40}, // 28 letters, and those of Persian and Urdu
+    {0x0750, 0x077F, ForeignScript::arabic, 40},
+    {0x08A0, 0x08FF, ForeignScript::arabic, 40},
+    {0x0900, 0x0DFF, ForeignScript::indic, 64}, // Devanagari to Sinhala: letters and vowel signs
+    {0x0E00, 0x0EFF, ForeignScript::thai, 70},  // Thai and Lao
+    {0x10A0, 0x10FF, ForeignScript::georgian, 33},
+    {0x1100, 0x11FF, ForeignScript::hangul, 2350}, // the syllables in common use
+    {0x1F00, 0x1FFF, ForeignScript::greek, 70},
+    {0x200D, 0x200D, ForeignScript::joiner, 10}, // the zero width joiner
+    {0x20E3, 0x20E3, ForeignScript::joiner, 10}, // the keycap
+    {0x2600, 0x27BF, ForeignScript::emoji, 1400},
+    {0x2B00, 0x2BFF, ForeignScript::emoji, 1400},
+    {0x3040, 0x30FF, ForeignScript::cjk, 180}, // kana, which Japanese writes among its characters
+    {0x3130, 0x318F, ForeignScript::hangul, 2350},
+    {0x3400, 0x4DBF, ForeignScript::cjk, 3500}, // the characters in common use
+    {0x4E00, 0x9FFF, ForeignScript::cjk, 3500},
+    {0xAC00, 0xD7AF, ForeignScript::hangul, 2350},
+    {0xF900, 0xFAFF, ForeignScript::cjk, 3500},
+    {0xFB50, 0xFDFF, ForeignScript::arabic, 40}, // presentation forms
+    {0xFE00, 0xFE0F, ForeignScript::joiner, 10}, // the variation selectors: text or emoji
+    {0xFE70, 0xFEFF, ForeignScript::arabic, 40},
+    {0x1F000, 0x1FAFF, ForeignScript::emoji, 1400},
+    {0xE0020, 0xE007F, ForeignScript::joiner, 10}, // the tags of a flag's emoji
+}};
+
+const Block* block_of(char32_t c)
+{
+    const auto* const at = std::lower_bound(blocks.begin(), blocks.end(), c,
+                                            [](const Block& b, char32_t x) { return b.last < x; });
+    return at != blocks.end() && at->first <= c ? at : nullptr;
+}
+
+} // namespace
+
+ForeignScript foreign_script(char32_t c)
+{
+    const Block* const block = block_of(c);
+    return block == nullptr ? ForeignScript::none : block->script;
+}
+
+ForeignChar foreign_at(std::string_view text, std::size_t i, ForeignScript own, bool after_foreign)
+{
+    if (static_cast<unsigned char>(text[i]) < 0xC0) {
+        return {};
+    }
+    const utf8::Decoded d = utf8::decode(text.substr(i));
+    if (d.size == 0 || d.incomplete) {
+        return {};
+    }
+    const Block* const block = block_of(d.c);
+    if (block == nullptr || block->script == own ||
+        (block->script == ForeignScript::joiner && !after_foreign)) {
+        return {};
+    }
+    return {-std::log(block->characters), d.size, block->script};
+}
+
+} // namespace caesar::detail
