@@ -45,6 +45,24 @@ void warn_if_unsure(const Ranking& ranking, std::string_view alphabet, std::stri
                     "; 'caesar --guess --rank' shows every shift");
 }
 
+// What the line of no reading adds: a text of letters that reads in none
+// of the languages weighed may well be in another, which the guess does
+// not know, or which -l left out; the codes, that the person may tell.
+std::string other_language(Languages languages)
+{
+    std::string codes;
+    for (const model::Language* l : languages) {
+        if (!codes.empty()) {
+            codes += ' ';
+        }
+        codes += l->code;
+    }
+    if (languages.size() < model::all.size()) {
+        return "; it may be in a language other than those weighed (" + codes + ")";
+    }
+    return "; it may be in a language that the guess does not know (it knows " + codes + ")";
+}
+
 // What a guess tries: the alphabets of -a, turned as one (kept in given),
 // or, with none, every alphabet that the guess knows.
 std::span<const Cipher> ciphers_of(const Command& c, std::vector<Cipher>& given)
@@ -88,7 +106,7 @@ int guess_one(console::Input& in, bool rank_only, const std::string& label, std:
         if (ranking.in_no_language()) {
             console::report(label +
                             "no reading: the text reads in no language under any shift (no language " +
-                            percent(ranking.none) + "); written as it is");
+                            percent(ranking.none) + "); written as it is" + other_language(languages));
         }
         write_text(sample);
         while (const std::size_t n = in.read(block.data(), block.size())) {

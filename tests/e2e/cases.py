@@ -152,10 +152,15 @@ SAMPLE_TEXT = printable_first(b"Nothing was the same since the storm, said the o
 LONG_WORD = (b"itwasthebestoftimesitwastheworstoftimesitwastheageofwisdom" * 20)[:1050]
 # 240 KB of English prose, past the guess's sample.
 ROT47_LONG = "The stores are closed today, said the man at the door. " * 4400
+# Sentences of the letters with a word of another script.
+MIXED_RU = "My friend Дмитрий is coming to visit us next week.\n".encode()
+MIXED_EL = "We met Σωκράτης at the old harbour last night.\n".encode()
+MIXED_EMOJI = "La fête était superbe 🎉 et nos 👨‍💻 sont restés jusqu'à minuit ❤️\n".encode()
 # Random letters, which read in no language, and what --guess says of them.
 NOISE = b"qfqzjrnxtpwnhfdqzbtrwuyxvmqapfnjvi\n"
+KNOWN = b"it may be in a language that the guess does not know (it knows en fr de es it pt nl ru uk el)"
 NO_READING = (b"caesar: no reading: the text reads in no language under any shift (no language 100.00%); "
-              b"written as it is\n")
+              b"written as it is; " + KNOWN + b"\n")
 # The letters as the person's own alphabets: the guess tries them alone.
 LETTERS = ("-a", "a-z", "-a", "A-Z")
 PREVIEW = (b"\\x00\\x01\\x02\\x03\\x04\\x05\\x06\\x07\\x08\\t\\n\\x0b\\x0c\\r\\x0e\\x0f"
@@ -301,8 +306,7 @@ CASES = [
     Case("endless text, reader goes away", b"abc\n", b"bcd\n", -13, args=("1",), ways=("head",)),
     # The endless input goes on as x's, which read in no language.
     Case("a guess of an endless text, reader goes away", b"Wkh vwruhv duh forvhg wrgdb.\n",
-         b"Wkh vwruhv duh forvhg wrgdb.\n", -13, b"caesar: no reading: the text reads in no language under "
-         b"any shift (no language 100.00%); written as it is\n", args=("-g",), ways=("head",)),
+         b"Wkh vwruhv duh forvhg wrgdb.\n", -13, NO_READING, args=("-g",), ways=("head",)),
     error("endless text, reader goes away, SIGPIPE ignored", b"abc\n", CANNOT_WRITE + b"Broken pipe",
           ways=("head-nosig",), args=("1",)),
     error("a text to a full disk", b"abc\n", CANNOT_WRITE + b"No space left on device", ways=("full",),
@@ -510,6 +514,9 @@ CASES = [
     Case("guess several files: 1 if an input failed, whatever else", b"", NOISE, 1,
          b"caesar: 'a': " + NO_READING[len(b"caesar: "):] + b"caesar: cannot read 'missing': No such file or directory\n",
          args=("-g", "a", "missing"), files={"a": NOISE}),
+    Case("guess random letters among the languages given: those named", NOISE, NOISE, 3,
+         NO_READING.replace(KNOWN, b"it may be in a language other than those weighed (en fr)"),
+         args=("-g", "-l", "en,fr")),
     Case("rank random letters: status 0", NOISE, b"", args=("-g", "--rank"), prefix=True, lines=26),
     # A line of the ranking is safe to print: cut between characters, and
     # what a terminal would act on escaped.
@@ -552,6 +559,14 @@ CASES = [
     Case("rank a script by its name: no alphabet shown", turn(RU_GUESS, 9, RU_LOWER, RU_UPPER),
          " 9  100.00%  ru  Откройте Обзор и начните вводить\n".encode(), args=("-g", "--rank", "-a", "[:ru:]"),
          prefix=True, lines=33),
+    # A word of another script in a sentence of the letters is a name or a
+    # quotation, which no shift of the letters moves, and stays as written.
+    Case("guess an English sentence with a Russian name", rot(MIXED_RU, 5), MIXED_RU, args=("-g",)),
+    Case("rank an English sentence with a Russian name: the letters' shift",
+         rot(MIXED_RU, 5), b" 5  100.00%  en  " + MIXED_RU.replace(b"\n", b"\\n") + b"\n",
+         args=("-g", "--rank"), prefix=True, lines=26),
+    Case("guess an English sentence with a Greek name", rot(MIXED_EL, 11), MIXED_EL, args=("-g",)),
+    Case("guess a French sentence with an emoji", rot(MIXED_EMOJI, 20), MIXED_EMOJI, args=("-g",)),
     Case("a Russian text as it is stays so", RU_GUESS.encode(), RU_GUESS.encode(), args=("-g",)),
     usage("an unknown language", ("-g", "-l", "fr,xx"),
           b"unknown language 'xx': the languages are en fr de es it pt nl ru uk el"),

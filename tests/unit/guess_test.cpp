@@ -332,6 +332,41 @@ TEST(Rank, ReadsEachScriptUnderItsAlphabet)
     EXPECT_TRUE(rank("ψξζ φχθ ωλμ βγδ ψξη θζφ", every).in_no_language());
 }
 
+// A word of another script than the language's is a name, a brand, a
+// quotation or an emoji: no shift of the language's letters moves it, and
+// it is no evidence against the language. A sentence of the letters with
+// one is read under the letters' shift, the word as written; a script's
+// sentence with an ASCII brand, under the script's.
+TEST(Rank, ReadsWordsOfOtherScriptsAsWritten)
+{
+    struct Row {
+        std::string_view plain;
+        std::string_view alphabet; // empty for the letters
+        std::string_view language;
+    };
+    const std::vector<Row> rows = {
+        {"My friend Дмитрий is coming to visit us next week.", "", "en"},
+        {"We met Σωκράτης at the old harbour last night.", "", "en"},
+        {"Our 👨‍💻 team shipped it ⚠️ late, said Ольга.", "", "en"},
+        {"Klicken Sie auf \"Папки\" und dann auf 設定 oder «שמור».", "", "de"},
+        {"Le fichier (ملف) est dans le dossier 文件夹.", "", "fr"},
+        {"Откройте Firefox и нажмите кнопку 設定 ещё раз 🙂", "[:ru:]", "ru"},
+        {"Ανοίξτε το Firefox και πατήστε «שמור» για να συνεχίσετε.", "[:el:]", "el"},
+    };
+    for (const Row& row : rows) {
+        const std::size_t cipher = row.alphabet.empty() ? 0 : named(row.alphabet);
+        for (const int shift : {5, 13, 20}) {
+            const std::string text = encrypt_in(cipher, row.plain, shift);
+            const caesar::Ranking r = rank(text, every);
+            std::string out;
+            caesar::decrypt(every[r.cipher], r.shifts.front().shift, text, out);
+            EXPECT_EQ(out, row.plain) << shift;
+            EXPECT_EQ(r.shifts.front().language->code, row.language) << row.plain << " under " << shift;
+            EXPECT_GT(r.shifts.front().chance, caesar::sure_chance) << row.plain << " under " << shift;
+        }
+    }
+}
+
 // Short texts of a script as pasted: a snippet ends where it was cut,
 // most often inside a word, which is not held against the language; its
 // ASCII words are as often names and acronyms as English, and, however
