@@ -1,13 +1,21 @@
 #include "guess/foreign.hpp"
 
 #include "base/utf8.hpp"
+#include "guess/fast_math.hpp"
+#include "guess/languages.hpp"
+#include "guess/scoring.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
 
 namespace caesar::detail {
 namespace {
+
+using fast::log_sum;
 
 // A block of code points, its script, and about how many characters a
 // writer of the script draws on: its letters, both cases, as a word of it
@@ -56,6 +64,51 @@ const Block* block_of(char32_t c)
     return at != blocks.end() && at->first <= c ? at : nullptr;
 }
 
+// Whether a language of the guess is written in the script.
+bool modelled(ForeignScript script)
+{
+    return script == ForeignScript::cyrillic || script == ForeignScript::greek;
+}
+
+// ln of the chance of a word of a script's language, letter by letter
+// and, if listed, as listed: as the language reads its own.
+double word_in(std::u32string_view word, const model::Script& script)
+{
+    const std::size_t n = script.symbols();
+    std::uint32_t cost = 0;
+    std::size_t a = 0;
+    std::size_t b = 0;
+    std::uint64_t hash = model::word_hash_start;
+    for (const char32_t c : word) {
+        const std::uint8_t symbol = script.symbol(c) & 0x7FU;
+        const std::size_t x = symbol == 0 ? script.other_letter() : symbol;
+        cost += script.trigram[(a * n + b) * n + x];
+        hash = model::word_hash(hash, static_cast<char>(0x60 + x));
+        a = b;
+        b = x;
+    }
+    cost += script.trigram[(a * n + b) * n];
+    const double spelt = std::log(1 - listed_word) - static_cast<double>(cost) / model::cost_unit;
+    const int k = word.size() < 2 ? -1 : model::listed_class(script.words, model::word_hash_end(hash), 1);
+    return k < 0 ? spelt
+                 : log_sum(spelt, std::log(listed_word) - script.best_word_cost - k * model::word_class_cost);
+}
+
+// ln of the chance of a piece of a foreign word, all of one script: in
+// the languages written in it, each alike, or as random characters of it.
+double piece_cost(std::u32string_view piece, ForeignScript script)
+{
+    double out = -std::numeric_limits<double>::infinity();
+    double languages = 0;
+    for (const model::Language* l : model::all) {
+        if (l->script != nullptr && foreign_script(l->script->first) == script) {
+            out = log_sum(out, word_in(piece, *l->script));
+            languages += 1;
+        }
+    }
+    return out - std::log(languages);
+}
+
 } // namespace
 
 ForeignScript foreign_script(char32_t c)
@@ -64,21 +117,41 @@ ForeignScript foreign_script(char32_t c)
     return block == nullptr ? ForeignScript::none : block->script;
 }
 
-ForeignChar foreign_at(std::string_view text, std::size_t i, ForeignScript own, bool after_foreign)
+ForeignWord foreign_at(std::string_view text, std::size_t i, ForeignScript own)
 {
-    if (static_cast<unsigned char>(text[i]) < 0xC0) {
+    ForeignWord out;
+    std::u32string piece; // of one script
+    ForeignScript script = ForeignScript::none;
+    const auto end_piece = [&] {
+        if (!piece.empty()) {
+            out.cost += piece_cost(piece, script);
+            piece.clear();
+        }
+    };
+    for (std::size_t at = i; at < text.size() && static_cast<unsigned char>(text[at]) >= 0xC0;) {
+        const utf8::Decoded d = utf8::decode(text.substr(at));
+        const Block* const block = d.size == 0 || d.incomplete ? nullptr : block_of(d.c);
+        if (block == nullptr || block->script == own || (block->script == ForeignScript::joiner && at == i)) {
+            break;
+        }
+        if (block->script != script && block->script != ForeignScript::joiner) {
+            end_piece();
+            script = block->script;
+        }
+        if (block->script == ForeignScript::joiner || !modelled(script)) {
+            out.cost -= std::log(block->characters);
+        } else {
+            piece.push_back(d.c);
+        }
+        at += d.size;
+        out.size = at - i;
+    }
+    if (out.size == 0) {
         return {};
     }
-    const utf8::Decoded d = utf8::decode(text.substr(i));
-    if (d.size == 0 || d.incomplete) {
-        return {};
-    }
-    const Block* const block = block_of(d.c);
-    if (block == nullptr || block->script == own ||
-        (block->script == ForeignScript::joiner && !after_foreign)) {
-        return {};
-    }
-    return {-std::log(block->characters), d.size, block->script};
+    end_piece();
+    out.cost += std::log(foreign_word);
+    return out;
 }
 
 } // namespace caesar::detail

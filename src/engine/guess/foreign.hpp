@@ -30,20 +30,23 @@ enum class ForeignScript : unsigned char {
     joiner, // what joins or styles the character before: ZWJ, a variation selector
 };
 
-// A character as a foreign word's: ln of its chance among its script's
-// characters, and its size in bytes; size 0 if it is none.
-struct ForeignChar {
-    double cost = 0;
+// A foreign word: its size in bytes, 0 if there is none, and ln of its
+// chance as one.
+struct ForeignWord {
     std::size_t size = 0;
-    ForeignScript script = ForeignScript::none;
+    double cost = 0;
 };
 
 // The script of a code point, as foreign words are read.
 ForeignScript foreign_script(char32_t c);
 
-// The character at i of text as a foreign word's, to a reading whose own
-// script is own: its letters, and the Latin ones, are not; a joiner is
-// only after a foreign character (after_foreign).
-ForeignChar foreign_at(std::string_view text, std::size_t i, ForeignScript own, bool after_foreign);
+// The foreign word at i of text, to a reading whose own script is own:
+// a run of characters of other scripts than own and the Latin letters,
+// with the joiners inside it. A script that a language of the guess is
+// written in is read as that language's words, as a name or a quotation
+// in it is, its letters as written: the Cyrillic and the Greek of a
+// decryption that leaves them so read as they are; any other, as random
+// characters of it.
+ForeignWord foreign_at(std::string_view text, std::size_t i, ForeignScript own);
 
 } // namespace caesar::detail

@@ -320,8 +320,7 @@ void read_symbols(std::string_view text, Symbols& out)
             out.plain.other_letter(model::accent_symbol);
             out.leet.other_letter(model::accent_symbol);
             ++i;
-        } else if (const ForeignChar f = foreign_at(text, i, ForeignScript::none, out.plain.in_foreign);
-                   f.size != 0) {
+        } else if (const ForeignWord f = foreign_at(text, i, ForeignScript::none); f.size != 0) {
             out.plain.foreign(f.cost);
             out.leet.foreign(f.cost);
             i += f.size - 1;
@@ -379,7 +378,7 @@ void read_script(std::string_view text, const model::Script& script, ScriptText&
             const auto plain = static_cast<std::uint8_t>(symbol & 0x7FU);
             out.letters += plain != script.ascii_letter() ? 1U : 0U;
             out.stream.letter(plain, (symbol & 0x80U) != 0);
-        } else if (const ForeignChar f = foreign_at(text, i, own, out.stream.in_foreign); f.size != 0) {
+        } else if (const ForeignWord f = foreign_at(text, i, own); f.size != 0) {
             out.stream.foreign(f.cost);
             size = f.size;
         } else if (!spaces_on(text, i)) {

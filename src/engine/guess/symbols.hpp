@@ -168,7 +168,6 @@ struct Stream {
     bool small = false;
     bool word_capitals = false; // the open word's letters so far
     std::size_t word_size = 0;
-    bool in_foreign = false; // a word of another script is open
 
     void start()
     {
@@ -184,7 +183,6 @@ struct Stream {
         number = false;
         sentence = false;
         awaited = 0;
-        in_foreign = false;
     }
     void letter(unsigned char b) { letter(static_cast<std::uint8_t>(letter_index(b) + 1), b < 'a'); }
     void letter(std::uint8_t symbol, bool upper)
@@ -206,7 +204,6 @@ struct Stream {
     {
         const double inside = s.back() != 0 && letter_next && !joins(b) ? inside_word : 0;
         end_word();
-        in_foreign = false;
         between += between_cost(b, prev, attached, number, awaited) + inside;
         awaited = awaited_after(b, awaited);
         sentence = sentence || ((b == ' ' || b == '\n') && (prev == '.' || prev == '!' || prev == '?'));
@@ -214,16 +211,11 @@ struct Stream {
         attached = prev == 0;
         prev = b;
     }
-    // A character of a word of another script, cost ln of its chance among
-    // its script's: such a word is a word of the text, not its language's,
-    // and stands between its words as one does.
+    // A word of another script, cost ln of its chance: a word of the text,
+    // not of its language, that stands between its words as one does.
     void foreign(double cost)
     {
-        if (!in_foreign) {
-            end_word();
-            between += std::log(foreign_word);
-            in_foreign = true;
-        }
+        end_word();
         between += cost;
         prev = 0;
         attached = false;
@@ -244,7 +236,6 @@ private:
     void add(std::uint8_t symbol)
     {
         word_size = s.back() == 0 ? 1 : word_size + 1;
-        in_foreign = false;
         s.push_back(symbol);
         prev = 0;
         sentence = false;
