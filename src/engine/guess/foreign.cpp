@@ -59,9 +59,9 @@ constexpr std::array<Block, 27> blocks = {{
 
 const Block* block_of(char32_t c)
 {
-    const auto* const at = std::lower_bound(blocks.begin(), blocks.end(), c,
-                                            [](const Block& b, char32_t x) { return b.last < x; });
-    return at != blocks.end() && at->first <= c ? at : nullptr;
+    const auto* const at = std::find_if(blocks.begin(), blocks.end(),
+                                        [c](const Block& b) { return b.first <= c && c <= b.last; });
+    return at != blocks.end() ? at : nullptr;
 }
 
 // Whether a language of the guess is written in the script.
