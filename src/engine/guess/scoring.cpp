@@ -1,6 +1,7 @@
 #include "guess/scoring.hpp"
 
 #include "base/sizes.hpp"
+#include "guess/tokens.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -487,13 +488,20 @@ Each<double> scores_of(const Symbols& symbols, const Borrowing& borrowed)
         std::transform(score.begin(), score.end(), score.begin(),
                        [](double x) { return x + std::log(wordless); });
     }
-    if (symbols.leet_at.empty()) {
-        return score;
+    if (!symbols.leet_at.empty()) {
+        const Each<double> leet = language_scores(symbols.leet, symbols.leet.between, borrowed);
+        const double written = static_cast<double>(symbols.leet_at.size()) * std::log(leet_letter);
+        for (std::size_t l = 0; l < model::slots; ++l) {
+            score[l] = log_sum(std::log(1 - leet_share) + score[l], std::log(leet_share) + written + leet[l]);
+        }
     }
-    const Each<double> leet = language_scores(symbols.leet, symbols.leet.between, borrowed);
-    const double written = static_cast<double>(symbols.leet_at.size()) * std::log(leet_letter);
-    for (std::size_t l = 0; l < model::slots; ++l) {
-        score[l] = log_sum(std::log(1 - leet_share) + score[l], std::log(leet_share) + written + leet[l]);
+    if (!symbols.rest.empty()) { // a flag, its last part a token or not
+        const Each<double> rest = scores_of(symbols.rest.front(), borrowed);
+        const double token = token_score(symbols.tail);
+        const double words = std::log(1 - random_token - hex_token);
+        for (std::size_t l = 0; l < model::slots; ++l) {
+            score[l] = log_sum(words + score[l], rest[l] + token);
+        }
     }
     return score;
 }

@@ -2,6 +2,7 @@
 
 #include "base/sizes.hpp"
 #include "base/utf8.hpp"
+#include "guess/tokens.hpp"
 
 #include <algorithm>
 #include <array>
@@ -346,6 +347,11 @@ void read_symbols(std::string_view text, Symbols& out)
     }
     out.plain.finish();
     out.leet.finish();
+    out.tail.clear();
+    out.rest.clear();
+    if (flag_read) {
+        read_flag_tail(text, flag.open, flag.close, out);
+    }
 }
 
 void shift_symbols(const Symbols& as_read, int shift, Symbols& out)
@@ -357,6 +363,10 @@ void shift_symbols(const Symbols& as_read, int shift, Symbols& out)
         return symbol == 0 || symbol > 26 ? symbol : static_cast<std::uint8_t>(to > 26 ? to - 26 : to);
     };
     std::transform(out.plain.s.begin(), out.plain.s.end(), out.plain.s.begin(), turn);
+    if (!out.rest.empty()) {
+        shift_tail(out.tail, shift);
+        shift_symbols(as_read.rest.front(), shift, out.rest.front());
+    }
     if (out.leet_at.empty()) { // no digit for a letter: the second reading is not made
         return;
     }

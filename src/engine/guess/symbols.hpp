@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -259,6 +260,10 @@ struct Symbols {
     std::vector<std::size_t> leet_at;
     std::vector<std::size_t> accents;
     std::size_t letters = 0; // ASCII
+    // A flag's last part that may be a token (tokens.hpp), and the text
+    // without it, read; none if it may not.
+    std::string tail;
+    std::vector<Symbols> rest;
 };
 
 // A decryption as a language of a script of its own reads it: its letters
