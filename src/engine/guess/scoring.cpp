@@ -161,6 +161,50 @@ private:
     std::size_t context_ = 0; // the letters before, up to three
 };
 
+// A run of letters alone, no byte between, may end in random letters:
+// each place past two thirds of it may be where they start, if it is long
+// enough that its words tell it from one that falls apart, as nearly any
+// short run's shifts do into a word and some letters. The letters up to
+// there are read as LettersAlone reads them, the rest as random ones.
+class RandomTail {
+public:
+    explicit RandomTail(std::span<const std::uint8_t> s)
+        : run_(static_cast<std::size_t>(
+              std::count_if(s.begin(), s.end(), [](std::uint8_t x) { return x != 0; }))),
+          on_(std::count(s.begin(), s.end(), 0) <= 3 && static_cast<double>(run_) >= 2 * tail_length)
+    {
+        tailed_.fill(-std::numeric_limits<double>::infinity());
+    }
+    // Takes the letters read so far, after each.
+    void after(const LettersAlone& alone)
+    {
+        if (!on_ || ++read_ * 3 < run_ * 2 || read_ == run_) {
+            return;
+        }
+        const Each<double> head = alone.scores();
+        const double tail = length_score(run_ - read_, tail_length);
+        for (std::size_t l = 0; l < model::slots; ++l) {
+            tailed_[l] = log_sum(tailed_[l], head[l] + tail);
+        }
+    }
+    // Weighs the run read whole, letters, against it so.
+    void mix_into(Each<double>& letters) const
+    {
+        if (!on_) {
+            return;
+        }
+        for (std::size_t l = 0; l < model::slots; ++l) {
+            letters[l] = log_sum(std::log(1 - random_tail) + letters[l], std::log(random_tail) + tailed_[l]);
+        }
+    }
+
+private:
+    std::size_t run_; // its letters
+    bool on_;
+    std::size_t read_ = 0;
+    Each<double> tailed_{};
+};
+
 // ln of how much likelier a word, which costs spelt_cost spelt letter by
 // letter, is in each slot's language, for being listed as it is there;
 // and, where English lists it, for being an English word that the
@@ -241,6 +285,7 @@ LogLikelihoods log_likelihoods(const Stream& stream, const Borrowing& borrowed)
     Sums word_cost;                   // of the word so far; moved to the total every 128 letters, to fit
     Each<double> listed_gain{};       // ln of how much likelier the listed words are, being listed
     LettersAlone alone;
+    RandomTail tail(s);
     std::size_t letters = 0; // in words
     std::size_t words = 0;
     std::size_t size = 0;
@@ -259,6 +304,7 @@ LogLikelihoods log_likelihoods(const Stream& stream, const Borrowing& borrowed)
             }
             if (c != model::accent_symbol) {
                 alone.add(c - 1);
+                tail.after(alone);
             }
             continue;
         }
@@ -279,6 +325,7 @@ LogLikelihoods log_likelihoods(const Stream& stream, const Borrowing& borrowed)
     }
     const double random = in_random_words(letters, words);
     LogLikelihoods out{{}, alone.scores(), random};
+    tail.mix_into(out.letters);
     for (std::size_t l = 0; l < model::slots; ++l) {
         out.words[l] = static_cast<double>(words) * (std::log(1 - listed_word) + borrowed.own[l]) -
                        cost_of(total_cost[l]) + listed_gain[l] - random;

@@ -47,11 +47,15 @@ void shift_tail(std::string& tail, int shift)
     });
 }
 
+double length_score(std::size_t n, double mean)
+{
+    return std::log(1 / mean) + (static_cast<double>(n) - 1) * std::log(1 - 1 / mean);
+}
+
 double token_score(std::string_view tail)
 {
     const auto n = static_cast<double>(tail.size());
-    // Geometric in its length, so that no length is ruled out.
-    const double length = std::log(1 / token_length) + (n - 1) * std::log(1 - 1 / token_length);
+    const double length = length_score(tail.size(), token_length);
     double score = std::log(random_token) - n * std::log(62.0);
     const bool digits =
         std::any_of(tail.begin(), tail.end(), [](char c) { return is_digit(static_cast<unsigned char>(c)); });

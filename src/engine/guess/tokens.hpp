@@ -19,6 +19,15 @@ constexpr double random_token = 0.15; // random letters and digits, ln 62 a char
 constexpr double hex_token = 0.15;    // hex digits, ln 16 a character
 constexpr double token_length = 16;   // the mean length of a token, which is geometric
 
+// Letters alone, too, may end in random ones (a key or padding run on):
+// as long as the words explain most of them.
+constexpr double random_tail = 0.05;
+constexpr double tail_length = 8; // its mean length, geometric too
+
+// ln of the chance of a token's or a tail's length, n, geometric with the
+// mean given, so that no length is ruled out.
+double length_score(std::size_t n, double mean);
+
 // If text is a flag, its braces at open and close, whose last part could
 // be a token: that part into out.tail, and the text without it read into
 // out.rest, for a second reading with the token aside.
