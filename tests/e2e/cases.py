@@ -502,6 +502,16 @@ CASES = [
     Case("a language given twice counts once", b"DAWN\n", b"HEAR\n",
          stderr=b"caesar: uncertain guess: shift 22 (78.68%, en) or 0 (11.50%, en), no language 0.13%; "
                 b"'caesar --guess --rank' shows every shift\n", args=("-g", "-l", "en,en,fr")),
+    # A flag's random or hex last part is part of its form, and a run of
+    # words may end in random letters: the words are read, not called noise.
+    Case("guess a flag with a random tail", rot(b"picoCTF{next_time_I'll_try_2_rounds_of_rot13_ZNMldSDw}\n", 13),
+         b"picoCTF{next_time_I'll_try_2_rounds_of_rot13_ZNMldSDw}\n", args=("-g",)),
+    Case("guess a flag of hex digits", rot(b"flag{3f9a0c1d7be24e58a6c1f0d2b9e7a4c5}\n", 7),
+         b"flag{3f9a0c1d7be24e58a6c1f0d2b9e7a4c5}\n", args=("-g",)),
+    Case("guess a ROT47 flag ending in hex", turn("CTF{read_the_source_0c6f1a9e3b7d2854}\n", 47, GRAPH),
+         b"CTF{read_the_source_0c6f1a9e3b7d2854}\n", args=("-g",)),
+    Case("guess a run of words with random letters after", b"payzgmuujurjigkygxiovnkxlcgihubb\n",
+         b"justagoodoldcaesarcipherfwacbovv\n", args=("-g",)),
     # What reads in no language is written as it is, with status 3.
     Case("guess random letters: no reading", NOISE, NOISE, 3, NO_READING, args=("-g",)),
     Case("guess several files: 3 if a text had no reading", b"", NOISE + b"Hello\n", 3,

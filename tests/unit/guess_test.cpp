@@ -409,6 +409,34 @@ TEST(Rank, ReadsLeetspeak)
     }
 }
 
+// A flag's last part as contests write it, random or hex, is part of its
+// form: the words before it decide, and the hex letters, a-f under the
+// right shift alone, tell it too. So does a run of words that random
+// letters follow.
+TEST(Rank, ReadsFlagsWithTokens)
+{
+    struct Row {
+        std::string_view plain;
+        std::size_t cipher; // 0 the letters, 1 the printable characters
+        int shift;
+    };
+    const std::vector<Row> rows = {
+        {"picoCTF{next_time_I'll_try_2_rounds_of_rot13_ZNMldSDw}", 0, 13},
+        {"HTB{never_trust_user_input_Qx7pW2mZ}", 0, 5},
+        {"flag{3f9a0c1d7be24e58a6c1f0d2b9e7a4c5}", 0, 7},
+        {"CTF{hidden_in_plain_sight_9e1f04c7a2b3d685}", 0, 19},
+        {"flag{5d41402abc4b2a76b9719d911017c592}", 1, 47},
+        {"CTF{read_the_source_0c6f1a9e3b7d2854}", 1, 47},
+        {"justagoodoldcaesarcipherfwacbovv", 0, 6},
+    };
+    for (const Row& row : rows) {
+        const caesar::Ranking r = rank(encrypt_in(row.cipher, row.plain, row.shift), every);
+        EXPECT_TRUE(r.found()) << row.plain;
+        EXPECT_EQ(r.cipher, row.cipher) << row.plain;
+        EXPECT_EQ(r.shifts.front().shift, row.shift) << row.plain;
+    }
+}
+
 // What is no language under any shift of any alphabet is not claimed; a
 // text with no letters is not in question.
 TEST(Rank, FindsNoReadingOfNoise)
