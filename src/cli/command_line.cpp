@@ -1,7 +1,7 @@
 #include "command_line.hpp"
 
-#include "error.hpp"
 #include "base/utf8.hpp"
+#include "error.hpp"
 #include "options.hpp"
 #include "shift/cha.hpp"
 #include "shift/shift_number.hpp"
