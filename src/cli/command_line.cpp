@@ -23,7 +23,9 @@ struct Options {
     bool guess = false;
     bool rank = false;
     bool digits = false;
+    bool json = false;
     std::vector<Alphabet> alphabets;
+    std::vector<std::string> sets; // as given to -a
     std::vector<const model::Language*> languages;
     std::optional<Form> only; // help or version: nothing else matters
     std::vector<const char*> operands;
@@ -237,6 +239,7 @@ Options read_options(int argc, char** argv)
                 throw UsageError("bad alphabet " + quoted(optarg) + ": " + shown(set.error));
             }
             std::move(set.alphabets.begin(), set.alphabets.end(), std::back_inserter(o.alphabets));
+            o.sets.emplace_back(optarg);
             break;
         }
         case opt::decrypt:
@@ -253,6 +256,9 @@ Options read_options(int argc, char** argv)
             break;
         case opt::rank:
             o.rank = true;
+            break;
+        case opt::json:
+            o.json = true;
             break;
         case opt::help:
             o.only = Form::help;
@@ -280,17 +286,14 @@ Command guess_command(Options o, Exists exists)
                              " is no file; to decrypt with a known shift, use 'caesar -d " + name + "'");
         }
     }
-    if (std::any_of(o.alphabets.begin(), o.alphabets.end(),
-                    [&](const Alphabet& a) { return a.size() != o.alphabets.front().size(); })) {
-        throw UsageError("--guess turns its alphabets by one shift: give SETs of the same size, "
-                         "or none to try every alphabet it knows");
-    }
     return {o.rank ? Form::rank : Form::guess,
             0,
             std::move(o.operands),
             std::move(o.alphabets),
             {},
-            std::move(o.languages)};
+            std::move(o.languages),
+            o.json,
+            std::move(o.sets)};
 }
 
 Command text_command(const Options& o)
@@ -308,6 +311,7 @@ Command text_command(const Options& o)
     c.rotation = o.decrypt ? rotation(-*shift) : *shift;
     c.files.assign(o.operands.begin() + 1, o.operands.end());
     c.alphabets = o.alphabets;
+    c.sets = o.sets;
     for (const Alphabet& a : c.alphabets) {
         const int size = static_cast<int>(a.size());
         const int r = *parse_shift(o.operands.front(), size);
@@ -325,20 +329,25 @@ Command parse_command_line(int argc, char** argv, Exists exists)
     }
     Options o = read_options(argc, argv);
     if (o.only) {
-        return {*o.only, 0, {}, {}, {}, {}};
+        return {*o.only, 0, {}, {}, {}, {}, false, {}};
     }
     if (o.digits) {
         if (o.alphabets.empty()) {
             o.alphabets = {parse_set("a-z").chars,
                            parse_set("A-Z").chars}; // the letters, as without --digits
+            o.sets = {"a-z", "A-Z"};
         }
         o.alphabets.push_back(parse_set("0-9").chars);
+        o.sets.emplace_back("0-9");
     }
     if (const std::string error = overlap(o.alphabets); !error.empty()) {
         throw UsageError("bad alphabets: " + shown(error));
     }
     if (o.rank && !o.guess) {
         throw UsageError("--rank goes with --guess");
+    }
+    if (o.json && !o.guess) {
+        throw UsageError("--json goes with --guess");
     }
     if (!o.languages.empty() && !o.guess) {
         throw UsageError("--language goes with --guess");

@@ -4,6 +4,7 @@
 #include "alphabet/alphabet.hpp"
 #include "guess/languages.hpp"
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +23,10 @@ struct Command {
     std::vector<int> rotations;
     // The guess: the languages weighed (-l); none means every one.
     std::vector<const model::Language*> languages;
+    bool json = false; // the guess's results as JSON Lines (--json)
+    // The SETs as -a took them, --digits's 0-9 among them, for the names
+    // that the guess writes.
+    std::vector<std::string> sets;
 };
 
 // Whether a file of that name is there: the command line asks before it

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace caesar {
@@ -30,6 +31,12 @@ int encrypt_text(const Command& c);
 // The form --guess, and with rank --guess --rank (guess_output.cpp).
 // Returns the exit status.
 int guess_text(const Command& c, bool rank);
+
+// An input's name as messages show it.
+inline std::string shown_name(std::string_view name)
+{
+    return name == "-" ? "standard input" : std::string(name);
+}
 
 inline void write_text(std::string_view text)
 {

@@ -2,11 +2,16 @@
 // decrypted or the ranking, and what it says on standard error.
 #include "forms.hpp"
 
+#include "base/utf8.hpp"
 #include "caesar.hpp"
+#include "hint.hpp"
+#include "json.hpp"
 #include "rank_line.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,78 +79,247 @@ std::span<const Cipher> ciphers_of(const Command& c, std::vector<Cipher>& given)
     return given;
 }
 
+// The SETs of a cipher as -a takes them, as a JSON array: the letters
+// too, and for -a the SETs given.
+std::string sets_of(const Cipher& cipher, std::span<const std::string> given)
+{
+    std::string out = "[";
+    const auto add = [&out](std::string_view set) {
+        out += out.size() > 1 ? "," : "";
+        out += json::quoted(set);
+    };
+    if (!given.empty()) {
+        std::for_each(given.begin(), given.end(), add);
+    } else if (cipher.name.empty()) {
+        add("a-z");
+        add("A-Z");
+    } else {
+        add(cipher.name);
+    }
+    return out + "]";
+}
+
+// The start of a decryption that a candidate shows: as much as a preview,
+// cut between characters.
+std::string_view preview_bytes(std::string_view decrypted)
+{
+    std::size_t i = 0;
+    while (i < decrypted.size()) {
+        const utf8::Decoded d = utf8::decode(decrypted.substr(i));
+        const std::size_t size = d.size == 0 ? 1 : d.size;
+        if (i + size > preview_size) {
+            break;
+        }
+        i += size;
+    }
+    return decrypted.substr(0, i);
+}
+
+// What the guess of a text found, as the JSON's verdict says it.
+std::string_view verdict(const Ranking& ranking)
+{
+    if (ranking.in_no_language()) {
+        return "no reading";
+    }
+    if (ranking.moved == 0 || !ranking.found()) {
+        return "no letters";
+    }
+    return ranking.shifts.front().chance >= sure_chance ? "sure" : "uncertain";
+}
+
+// The fields of a text's JSON object after its text: the verdict, the
+// best reading and, with rank, every candidate.
+std::string json_results(const Ranking& ranking, const std::string& alphabet, std::string_view head,
+                         bool rank)
+{
+    const std::string_view said = verdict(ranking);
+    const Candidate& best = ranking.shifts.front();
+    const bool none = said == "no letters"; // no shift is in question
+    std::string out = ",\"verdict\":\"" + std::string(said) +
+                      "\",\"shift\":" + std::to_string(none ? 0 : best.shift) + ",\"alphabet\":" + alphabet;
+    if (none) {
+        out += ",\"language\":null,\"chance\":null,\"no_language\":null";
+    } else {
+        out += ",\"language\":\"" + std::string(best.language->code) +
+               "\",\"chance\":" + json::number(best.chance) +
+               ",\"no_language\":" + json::number(ranking.none);
+    }
+    if (rank) {
+        out += ",\"candidates\":[";
+        std::string text;
+        for (std::size_t i = 0; !none && i < ranking.shifts.size(); ++i) {
+            const Candidate& c = ranking.shifts[i];
+            text.clear();
+            decrypt(ranking.best_cipher(), c.shift, head, text);
+            out += (i == 0 ? "{\"shift\":" : ",{\"shift\":") + std::to_string(c.shift) +
+                   ",\"alphabet\":" + alphabet + ",\"language\":\"" + std::string(c.language->code) +
+                   "\",\"chance\":" + json::number(c.chance) +
+                   ",\"preview\":" + json::quoted(preview_bytes(text)) + "}";
+        }
+        out += "]";
+    }
+    return out + "}\n";
+}
+
+// Where a guess writes the text: as it is, or as the text field of a JSON
+// object, escaped as it streams.
+class TextOut {
+public:
+    explicit TextOut(bool json) : json_(json) {}
+    void operator()(const char* bytes, std::size_t size)
+    {
+        if (!json_) {
+            console::write_output(bytes, size);
+            return;
+        }
+        escaped_.clear();
+        text_.add({bytes, size}, escaped_);
+        write_text(escaped_);
+    }
+    // The end of the text field: the bytes that became U+FFFD.
+    void finish()
+    {
+        if (json_) {
+            escaped_.clear();
+            text_.finish(escaped_);
+            write_text(escaped_ + "\",\"replaced_bytes\":" + std::to_string(text_.replaced()));
+        }
+    }
+
+private:
+    bool json_;
+    json::String text_;
+    std::string escaped_;
+};
+
+// What guess_one is given besides the text.
+struct Guessing {
+    const Command& command;
+    std::span<char> block;
+    std::span<const Cipher> ciphers;
+    Languages languages;
+    NothingMoved* watch; // with -a: the hint when nothing moved
+};
+
 // The form --guess on one text: a sample from the start decides the
 // shift; it is written decrypted, and the rest streams after it. With
-// rank, the ranking is written instead. Returns the exit status: 3 when
-// the text reads in no language, which is then written as it is.
-int guess_one(console::Input& in, bool rank_only, const std::string& label, std::span<char> block,
-              std::span<const Cipher> ciphers, Languages languages)
+// rank, the ranking is written instead; with json, the text and the
+// results as one JSON object. Returns the exit status: 3 when the text
+// reads in no language, which is then written as it is.
+int guess_one(console::Input& in, bool rank_only, const std::string& label, const char* name,
+              const Guessing& g)
 {
-    const auto pass = [rank_only](const char* bytes, std::size_t size) {
-        if (!rank_only) {
-            console::write_output(bytes, size);
+    const bool json = g.command.json;
+    const bool text_out = json || !rank_only;
+    TextOut out(json);
+    if (json) {
+        write_text("{\"file\":" + json::quoted(name) + ",\"text\":\"");
+    }
+    const auto pass = [&](const char* bytes, std::size_t size) {
+        if (g.watch != nullptr) {
+            g.watch->see({bytes, size});
+        }
+        if (text_out) {
+            out(bytes, size);
         }
     };
     const auto read = [&in](char* buf, std::size_t size) { return in.read(buf, size); };
     std::string sample;
     Head head; // what the ranking shows: the start of the text
-    const Ranking ranking = guess(block, read, pass, ciphers, languages, sample, head);
+    const Ranking ranking = guess(g.block, read, pass, g.ciphers, g.languages, sample, head);
+    if (g.watch != nullptr && ranking.moved == 0) {
+        g.watch->see(sample);
+    }
     const Cipher& cipher = ranking.best_cipher();
     // The person knows the alphabet they gave; the letters need no name.
-    const std::string_view alphabet = ciphers.size() > 1 ? cipher.name : std::string_view();
-    if (rank_only) { // the ranking needs no more than the sample
+    const std::string_view alphabet = g.ciphers.size() > 1 ? cipher.name : std::string_view();
+    int status = EXIT_SUCCESS;
+    if (rank_only && !json) { // the ranking needs no more than the sample
         std::string text;
-        for (const Candidate& c : ranking.shifts) {
+        for (std::size_t i = 0; !head.text().empty() && i < ranking.shifts.size();
+             ++i) { // an empty text has none
+            const Candidate& c = ranking.shifts[i];
             text.clear();
             decrypt(cipher, c.shift, head.text(), text);
             write_text(rank_line(c, alphabet, text));
         }
-        return EXIT_SUCCESS;
-    }
-    if (!ranking.found()) { // written as it is; a text with letters is said to read in no language
-        if (ranking.in_no_language()) {
+    } else if (!ranking.found()) { // written as it is; a text with letters is said to read in no language
+        if (ranking.in_no_language() && !json) {
             console::report(label +
                             "no reading: the text reads in no language under any shift (no language " +
-                            percent(ranking.none) + "); written as it is" + other_language(languages));
+                            percent(ranking.none) + "); written as it is" + other_language(g.languages));
         }
-        write_text(sample);
-        while (const std::size_t n = in.read(block.data(), block.size())) {
-            console::write_output(block.data(), n);
+        out(sample.data(), sample.size());
+        while (const std::size_t n = in.read(g.block.data(), g.block.size())) {
+            out(g.block.data(), n);
         }
-        return ranking.in_no_language() ? no_reading_status : EXIT_SUCCESS;
+        status = ranking.in_no_language() && !rank_only ? no_reading_status : EXIT_SUCCESS;
+    } else {
+        if (ranking.moved != 0 && !json) { // else no shift changes a byte
+            warn_if_unsure(ranking, alphabet, label);
+        }
+        Shifter shifter = ranking.shifter();
+        const std::string_view first = shifter.shift(sample);
+        out(first.data(), first.size());
+        shifter.stream(g.block, read, [&out](const char* bytes, std::size_t size) { out(bytes, size); });
     }
-    if (ranking.moved != 0) { // else no shift changes a byte
-        warn_if_unsure(ranking, alphabet, label);
+    if (json) {
+        out.finish();
+        write_text(json_results(ranking, sets_of(cipher, g.command.sets), head.text(), rank_only));
     }
-    Shifter shifter = ranking.shifter();
-    write_text(shifter.shift(sample));
-    shifter.stream(block, read, console::write_output);
-    return EXIT_SUCCESS;
+    if (g.watch != nullptr) {
+        if (const std::string hint = g.watch->hint(); !hint.empty()) {
+            console::report(label + hint);
+        }
+    }
+    return status;
+}
+
+// Whether the inputs read standard input.
+bool reads_standard_input(std::span<const char* const> files)
+{
+    return files.empty() ||
+           std::any_of(files.begin(), files.end(), [](const char* f) { return std::string_view(f) == "-"; });
 }
 
 } // namespace
 
 // The form --guess: each input is a text of its own, guessed on its own;
 // with rank, the ranking of the shifts is written instead, headed by the
-// input's name when there are several. The exit status is 1 if an input
-// failed, else 3 if a text read in no language, else 0.
+// input's name when there are several (with --json, the object names it).
+// The exit status is 1 if an input failed, else 3 if a text read in no
+// language, else 0.
 int guess_text(const Command& c, bool rank)
 {
+    // Someone who typed "caesar -g" learns how the text ends.
+    if (console::typed_at_terminal() && reads_standard_input(c.files)) {
+#ifdef _WIN32
+        console::report("reading the text to guess until Ctrl+Z and Enter ('caesar --help' shows the rest)");
+#else
+        console::report("reading the text to guess until Ctrl+D ('caesar --help' shows the rest)");
+#endif
+    }
     const ReadBuffer block;
     const bool several = c.files.size() > 1;
     std::vector<Cipher> given;
     const std::span<const Cipher> ciphers = ciphers_of(c, given);
     const Languages languages = c.languages.empty() ? Languages(model::all) : Languages(c.languages);
+    // With no -a, every script's alphabet is tried: nothing is left unmoved.
+    std::optional<NothingMoved> watch;
+    if (!c.alphabets.empty()) {
+        watch.emplace(c.alphabets, c.sets);
+    }
+    const Guessing g{c, block.span(), ciphers, languages, watch ? &*watch : nullptr};
     bool first = true;
     int status = EXIT_SUCCESS;
     const int read_status = for_each_input(c.files, [&](console::Input& in, const char* name) {
-        const std::string shown = std::string_view(name) == "-" ? "standard input" : name;
-        if (rank && several) {
+        const std::string shown = shown_name(name);
+        if (rank && several && !c.json) {
             write_text((first ? "==> " : "\n==> ") + shown + " <==\n");
         }
         first = false;
         const std::string label = several ? "'" + shown + "': " : "";
-        if (guess_one(in, rank, label, block.span(), ciphers, languages) != EXIT_SUCCESS) {
+        if (guess_one(in, rank, label, name, g) != EXIT_SUCCESS) {
             status = no_reading_status;
         }
     });

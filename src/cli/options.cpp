@@ -10,7 +10,7 @@ namespace caesar {
 namespace {
 
 constexpr std::string_view usage = R"(usage: caesar [-d] [-a SET]... [--digits] SHIFT [FILE...]
-       caesar -g [--rank] [-l LIST] [-a SET]... [FILE...]
+       caesar -g [--rank] [--json] [-l LIST] [-a SET]... [--digits] [FILE...]
        caesar
 Shifts each letter a-z and A-Z SHIFT places, a whole number such as 3 or -3.
 Reads each FILE, or standard input if there is none or FILE is -, and writes

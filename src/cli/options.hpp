@@ -21,6 +21,7 @@ enum Code : int {
     digits = 256,
     rank,
     version,
+    json,
 };
 } // namespace opt
 
@@ -41,6 +42,7 @@ inline constexpr std::array options = {
     OptionInfo{opt::guess, "guess", nullptr, "find the shift and the language, and decrypt"},
     OptionInfo{opt::language, "language", "LIST", "with -g, try only these languages, as in fr,de"},
     OptionInfo{opt::rank, "rank", nullptr, "with -g, list every shift and its chance instead"},
+    OptionInfo{opt::json, "json", nullptr, "with -g, a JSON object per text, on a line of its own"},
     OptionInfo{opt::help, "help", nullptr, "show this help"},
     OptionInfo{opt::version, "version", nullptr, "show the version"},
 };

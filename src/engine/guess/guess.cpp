@@ -70,12 +70,22 @@ Places places(const Cipher& cipher)
     return out;
 }
 
+// The rotation that undoes shift in each set of cipher.
+std::vector<int> undoing(const Cipher& cipher, int shift)
+{
+    std::vector<int> out;
+    out.reserve(cipher.sets.size());
+    for (const Alphabet& set : cipher.sets) {
+        out.push_back(rotation_undoing(shift, static_cast<int>(set.size())));
+    }
+    return out;
+}
+
 // A shift of an alphabet of ASCII, byte by byte.
 class AsciiShift {
 public:
     AsciiShift(const Cipher& cipher, const Places& at, int shift)
-        : sets_(cipher.sets), of_(at.of), size_(static_cast<std::size_t>(cipher.size())),
-          back_(size_ == 0 ? 0 : static_cast<std::size_t>(rotation_undoing(shift, static_cast<int>(size_))))
+        : sets_(cipher.sets), of_(at.of), back_(undoing(cipher, shift))
     {
     }
     unsigned char operator()(unsigned char b) const
@@ -84,28 +94,26 @@ public:
             return b;
         }
         const auto place = static_cast<std::uint32_t>(of_[b]);
-        std::size_t to = (place & 0xFFFFU) + back_;
-        to = to >= size_ ? to - size_ : to;
-        return static_cast<unsigned char>(sets_[place >> 16U][to]);
+        const Alphabet& set = sets_[place >> 16U];
+        std::size_t to = (place & 0xFFFFU) + static_cast<std::size_t>(back_[place >> 16U]);
+        to = to >= set.size() ? to - set.size() : to;
+        return static_cast<unsigned char>(set[to]);
     }
 
 private:
     std::span<const Alphabet> sets_;
     const std::array<std::int32_t, 128>& of_;
-    std::size_t size_;
-    std::size_t back_;
+    std::vector<int> back_; // of each set
 };
 
 void decrypt_with(const Cipher& cipher, const Places& at, int shift, std::string_view text, std::string& out)
 {
-    const auto size = static_cast<std::size_t>(cipher.size());
-    if (size == 0) {
+    if (cipher.sets.empty()) {
         out.append(text);
         return;
     }
     if (!at.ascii) {
-        const std::vector<int> rotations(cipher.sets.size(), rotation_undoing(shift, static_cast<int>(size)));
-        Rotor rotor(cipher.sets, rotations);
+        Rotor rotor(cipher.sets, undoing(cipher, shift));
         rotor.apply(text, out);
         rotor.finish(out);
         return;
@@ -573,6 +581,13 @@ std::span<const Cipher> every_cipher()
         return out;
     }();
     return ciphers;
+}
+
+int Cipher::size() const
+{
+    return std::accumulate(sets.begin(), sets.end(), sets.empty() ? 0 : 1, [](int n, const Alphabet& set) {
+        return std::lcm(n, static_cast<int>(set.size()));
+    });
 }
 
 double Cipher::prior(int shift) const

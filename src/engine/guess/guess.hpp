@@ -38,8 +38,9 @@
 
 namespace caesar {
 
-// An alphabet that the guess tries: one or more sets of the same size,
-// all rotated by one shift, as a-z and A-Z are.
+// An alphabet that the guess tries: one or more sets, all rotated by one
+// shift, as a-z and A-Z are; each by the shift modulo its own size, as
+// encryption turns them, so that sets of sizes 26 and 10 have 130 shifts.
 struct Cipher {
     std::string_view name; // as -a takes it: '[:graph:]'; empty for the letters a-z and A-Z
     std::vector<Alphabet> sets;
@@ -51,7 +52,8 @@ struct Cipher {
     // if given.
     char32_t script = 0;
     const model::Language* language = nullptr;
-    [[nodiscard]] int size() const { return sets.empty() ? 0 : static_cast<int>(sets.front().size()); }
+    // How many shifts tell apart: the least common multiple of the sizes.
+    [[nodiscard]] int size() const;
     // How often a text in it is under shift, beforehand.
     [[nodiscard]] double prior(int shift) const;
     // Whether it rotates a-z and A-Z, and nothing else: the fast shift does.
