@@ -23,6 +23,7 @@ check() {
     fi
 }
 check '--guess' caesar --gu
+check '--json' caesar -g --j
 check '--digits --decrypt' caesar --d
 check 'fr' caesar -g -l f
 check 'fr,de' caesar -g -l fr,d
