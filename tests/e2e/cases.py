@@ -69,6 +69,7 @@ class Case:
     prefix: bool = False  # stdout need only start with the expected bytes
     lines: int = None  # and then hold exactly this many lines
     memory: int = None  # the lowmem ways' address space, if not 64 MiB
+    json: bool = False  # each line of stdout must be a whole result of --json
 
 
 def error(name, stdin, message, ways=DEFAULT, args=()):
@@ -403,9 +404,6 @@ CASES = [
     Case("an alphabet that is no UTF-8", b"abc\n", b"", 2, b"caesar: bad alphabet '\\xff\\xfe': not valid UTF-8\n"
          b"Try 'caesar --help' for more information.\n", args=("-a", b"\xff\xfe", "3"), unix=True),
     usage("-a without a SET", ("-a",), b"-a needs a SET, as in 'caesar -a 0-9 3'"),
-    usage("--guess with alphabets of two sizes", ("-g", "-a", "a-z", "-a", "0-9"),
-          b"--guess turns its alphabets by one shift: give SETs of the same size, or none to try every alphabet "
-          b"it knows"),
     # Finding the shift without the key.
     Case("guess a line", rot(b"Attack at dawn!\n", 3), b"Attack at dawn!\n", args=("--guess",),
          ways=DEFAULT + ("offset",)),
@@ -461,8 +459,9 @@ CASES = [
          "sch\u00f6n".encode(), args=("-g",)),
     Case("rank 1,050 letters with no space: English", rot(LONG_WORD, 4), b" 4  100.00%  en  " + LONG_WORD[:60] + b"\n",
          args=("-g", "--rank"), prefix=True, lines=26),
-    Case("rank the digits of nothing: each shift of ten alike", b"",
-         b"".join(b"%2d    9.90%%  en  \n" % n for n in range(10)), args=("-g", "--rank", "-a", "0-9")),
+    # An empty text has no letters: no shift is in question, none is ranked.
+    Case("rank the digits of nothing: no line", b"", b"", args=("-g", "--rank", "-a", "0-9")),
+    Case("rank an empty text: no line", b"", b"", args=("-g", "--rank")),
     Case("of languages alike, the first named", b"123", b" 0    3.76%  fr  123\n",
          args=("-g", "--rank", "-l", "fr,de", "-a", "0-9"), prefix=True),
     Case("rank two letters over and over: no shift claimed", b"qz" * 40, b" 0    0.00%  ",
@@ -615,7 +614,99 @@ CASES = [
     error("guess to a full disk", rot(b"Hello\n", 3), CANNOT_WRITE + b"No space left on device", ways=("full",),
           args=("-g",)),
     usage("--rank without --guess", ("--rank",), b"--rank goes with --guess"),
+    usage("--json without --guess", ("--json", "3"), b"--json goes with --guess"),
     usage("--guess with -d", ("-g", "-d"), b"--guess finds the shift itself: it takes no --decrypt"),
     usage("--guess with a shift", ("--guess", "3"),
           b"--guess finds the shift itself: '3' is no file; to decrypt with a known shift, use 'caesar -d 3'"),
+
+    # --json: a line per text, whole; the same statuses; errors on stderr.
+    Case("guess as JSON", rot(b"The stores are closed today.\n", 3),
+         b'{"file":"-","text":"The stores are closed today.\\n","replaced_bytes":0,"verdict":"sure","shift":3,'
+         b'"alphabet":["a-z","A-Z"],"language":"en","chance":1.0000,"no_language":0.0000}\n', args=("-g", "--json"),
+         json=True, ways=DEFAULT + ("offset",)),
+    Case("guess files as JSON: each named, its verdict, 1 for the missing one", b"",
+         b'{"file":"a","text":"Hello, World!\\n","replaced_bytes":0,"verdict":"sure","shift":3,'
+         b'"alphabet":["a-z","A-Z"],"language":"en","chance":1.0000,"no_language":0.0000}\n'
+         b'{"file":"b","text":"' + NOISE[:-1] + b'\\n","replaced_bytes":0,"verdict":"no reading","shift":6,'
+         b'"alphabet":["a-z","A-Z"],"language":"it","chance":0.0000,"no_language":1.0000}\n'
+         b'{"file":"c","text":"HEAR\\n","replaced_bytes":0,"verdict":"uncertain","shift":22,'
+         b'"alphabet":["a-z","A-Z"],"language":"en","chance":0.7401,"no_language":0.0018}\n'
+         b'{"file":"\xd1\x84\xef\xbf\xbd","text":"","replaced_bytes":0,"verdict":"no letters","shift":0,'
+         b'"alphabet":["a-z","A-Z"],"language":null,"chance":null,"no_language":null}\n', 1,
+         b"caesar: cannot read 'missing': No such file or directory\n",
+         args=("-g", "--json", "a", "b", "missing", "c", "\u0444\udcff"), json=True, unix=True,
+         files={"a": rot(b"Hello, World!\n", 3), "b": NOISE, "c": b"DAWN\n", "\u0444\udcff": b""}),
+    Case("guess as JSON: 3 when a text reads in no language, and no line on stderr", NOISE,
+         b'{"file":"-","text":"' + NOISE[:-1] + b'\\n","replaced_bytes":0,"verdict":"no reading","shift":6,'
+         b'"alphabet":["a-z","A-Z"],"language":"it","chance":0.0000,"no_language":1.0000}\n', 3,
+         args=("-g", "--json"), json=True),
+    Case("JSON escapes controls, quotes and backslashes; bytes that are no UTF-8 become U+FFFD",
+         b'Wkh \xff fdw\x00 "vdw" \\ rq \xe2\x82',
+         b'{"file":"-","text":"The \xef\xbf\xbd cat\\u0000 \\"sat\\" \\\\ on \xef\xbf\xbd\xef\xbf\xbd",'
+         b'"replaced_bytes":3,"verdict":"sure","shift":3,"alphabet":["a-z","A-Z"],"language":"en",'
+         b'"chance":0.9995,"no_language":0.0000}\n', args=("-g", "--json"), json=True),
+    # A character cut between two reads is whole in the JSON.
+    Case("JSON of a long text: characters cut between reads stay whole", "\u00e9t\u00e9 ".encode() * 50000,
+         b'{"file":"-","text":"' + "\u00e9t\u00e9 ".encode() * 50000 + b'","replaced_bytes":0,'
+         b'"verdict":"sure","shift":0,"alphabet":["a-z","A-Z"],"language":"fr","chance":0.9988,'
+         b'"no_language":0.0000}\n', args=("-g", "--json"), json=True),
+    Case("rank as JSON: every candidate, best first", b"123\n",
+         b'{"file":"-","text":"123\\n","replaced_bytes":0,"verdict":"no reading","shift":0,"alphabet":["0-9"],'
+         b'"language":"en","chance":0.0507,"no_language":0.4929,"candidates":['
+         + b",".join(b'{"shift":%d,"alphabet":["0-9"],"language":"en","chance":0.0507,"preview":"%s\\n"}'
+                     % (n, b"".join(b"%d" % ((d - n) % 10) for d in (1, 2, 3))) for n in range(10))
+         + b']}\n', args=("-g", "--rank", "--json", "-a", "0-9"), json=True),
+    Case("rank as JSON: the candidates' previews, at most 60 bytes", rot(b"The stores are closed today.\n", 3),
+         b'{"file":"-","text":"The stores are closed today.\\n","replaced_bytes":0,"verdict":"sure","shift":3,'
+         b'"alphabet":["a-z","A-Z"],"language":"en","chance":1.0000,"no_language":0.0000,"candidates":['
+         b'{"shift":3,"alphabet":["a-z","A-Z"],"language":"en","chance":1.0000,'
+         b'"preview":"The stores are closed today.\\n"},', args=("-g", "--rank", "--json"), json=True, prefix=True,
+         lines=1),
+    Case("rank an empty text as JSON: no letters, no candidate", b"",
+         b'{"file":"-","text":"","replaced_bytes":0,"verdict":"no letters","shift":0,"alphabet":["a-z","A-Z"],'
+         b'"language":null,"chance":null,"no_language":null,"candidates":[]}\n', args=("-g", "--rank", "--json"),
+         json=True),
+    Case("JSON names the alphabet found", turn(RU_GUESS, 5, RU_LOWER, RU_UPPER),
+         b'{"file":"-","text":"' + RU_GUESS.encode()[:-1] + b'\\n","replaced_bytes":0,"verdict":"sure",'
+         b'"shift":5,"alphabet":["[:ru:]"],"language":"ru","chance":1.0000,"no_language":0.0000}\n',
+         args=("-g", "--json"), json=True),
+    Case("a file that fails to read ends its JSON line with the error", b"",
+         b'{"file":"/proc/self/mem","text":"","error":"cannot read \'/proc/self/mem\': Input/output error"}\n', 1,
+         b"caesar: cannot read '/proc/self/mem': Input/output error\n", args=("-g", "--json", "/proc/self/mem"),
+         json=True, unix=True),
+    # --digits and SETs of several sizes: each by the one shift, modulo its size.
+    Case("guess --digits: the letters and the digits by one shift", b"Ummb 989 ib 7:23\n", b"Meet 101 at 9:45\n",
+         stderr=b"caesar: uncertain guess: shift 8 (19.99%, en) or 34 (19.99%, en), no language 0.02%; "
+                b"'caesar --guess --rank' shows every shift\n", args=("-g", "--digits")),
+    Case("rank --digits: 130 shifts, the digits' own untold", b"Ummb 989 ib 7:23\n",
+         b" 8   19.99%  en  Meet 101 at 9:45\\n\n34   19.99%  en  Meet 545 at 3:89\\n\n",
+         args=("-g", "--rank", "--digits"), prefix=True, lines=130),
+    Case("guess SETs of two sizes", b"Mvvk rk 6, xrkv 1\n", b"Meet at 9, gate 4\n",
+         stderr=b"caesar: uncertain guess: shift 17 (20.00%, en) or 43 (20.00%, en), no language 0.00%; "
+                b"'caesar --guess --rank' shows every shift\n", args=("-g", "-a", "a-z", "-a", "0-9")),
+    Case("guess the printable characters and more digits: 470 shifts", turn(ROT47_PLAIN, 47, GRAPH),
+         ROT47_PLAIN.encode(), args=("-g", "-a", "[:graph:]", "-a", "\u00b2\u00b3"), prefix=True),
+    # The hint when the alphabet moved nothing of a script's letters.
+    Case("a Russian text under a-z: the hint", RU_TEXT.encode(), RU_TEXT.encode(),
+         stderr=b"caesar: no letter a-z moved; for Russian give -a '[:ru:]'\n", args=("3",)),
+    Case("a Ukrainian text guessed under the letters: the hint", UK_TEXT.encode(), UK_TEXT.encode(),
+         stderr=b"caesar: no letter a-z moved; for Ukrainian give -a '[:uk:]'\n", args=("-g",) + LETTERS),
+    Case("a Greek text with --digits: the hint", EL_TEXT.encode(), EL_TEXT.encode(),
+         stderr=b"caesar: no letter a-z or digit moved; for Greek give -a '[:el:]'\n", args=("-g", "--digits")),
+    Case("an English text under a script's alphabet: the hint", b"Hello\n", b"Hello\n",
+         stderr=b"caesar: no character of -a '[:ru:]' moved; for the letters a-z, give no -a\n",
+         args=("-g", "-a", "[:ru:]")),
+    Case("files under a-z: the hint names the file", b"", b"x\n\xd0\xb6\n", stderr=b"caesar: 'b': no letter a-z moved; "
+         b"for Russian give -a '[:ru:]'\n", args=("1", "a", "b"), files={"a": b"w\n", "b": "\u0436\n".encode()}),
+    Case("a Russian text of 300 KB whose letters are cut between reads: the hint", b"!" + "\u0436".encode() * 150000,
+         b"!" + "\u0436".encode() * 150000,
+         stderr=b"caesar: no character of -a '[:el:]' moved; for Russian give -a '[:ru:]'\n", args=("-a", "[:el:]", "3")),
+    Case("no letter at all: no hint", b"12 !?\n\xff", b"12 !?\n\xff", args=("3",)),
+    Case("a letter moved, among Russian: no hint", b"x " + RU_TEXT.encode(), b"a " + RU_TEXT.encode(), args=("3",)),
+    # At a terminal, the guess says how the text ends; through a pipe, nothing.
+    Case("guess at a terminal says how the text ends", rot(b"Hello\n", 3) + b"\x04", b"Hello\n",
+         stderr=b"caesar: reading the text to guess until Ctrl+D ('caesar --help' shows the rest)\n",
+         args=("-g",), ways=("tty-both",)),
+    Case("guess a file at a terminal: nothing said", b"", b"Hello\n", args=("-g", "a"), files={"a": rot(b"Hello\n", 3)},
+         ways=("tty-both",)),
 ]

@@ -13,6 +13,7 @@ can express. --memory-limit runs the ways under an address-space limit
 """
 
 import argparse
+import json
 import os
 import pty
 import re
@@ -361,8 +362,44 @@ def show(data):
     return repr(data)
 
 
-def differences(case, out, err, status):
+# What each line of --json holds, and of what type.
+JSON_FIELDS = {"file": str, "text": str, "replaced_bytes": int, "verdict": str, "shift": int, "alphabet": list,
+               "language": (str, type(None)), "chance": (float, type(None)), "no_language": (float, type(None))}
+CANDIDATE_FIELDS = {"shift": int, "alphabet": list, "language": str, "chance": float, "preview": str}
+VERDICTS = {"sure", "uncertain", "no reading", "no letters"}
+
+
+def json_problems(out):
+    """What is wrong with the lines of --json: each must parse, as UTF-8,
+    into an object with every field of its type."""
     found = []
+    for number, line in enumerate(out.splitlines(), 1):
+        try:
+            result = json.loads(line.decode("utf-8"))
+        except ValueError as e:
+            found.append(f"line {number} is no JSON in UTF-8: {e}")
+            continue
+        fields = dict(JSON_FIELDS)
+        if "error" in result:  # a text that failed to read: its name, what was read, and why
+            fields = {"file": str, "text": str, "error": str}
+        for name, kind in fields.items():
+            if not isinstance(result.get(name, ...), kind):
+                found.append(f"line {number}: {name} is {result.get(name, 'missing')!r}")
+        if "error" in result:
+            continue
+        if result.get("verdict") not in VERDICTS:
+            found.append(f"line {number}: no verdict {result.get('verdict')!r}")
+        for chance in (result.get("chance"), result.get("no_language")):
+            if chance is not None and not 0 <= chance <= 1:
+                found.append(f"line {number}: a chance of {chance}")
+        for c in result.get("candidates", []):
+            if any(not isinstance(c.get(name, ...), kind) for name, kind in CANDIDATE_FIELDS.items()):
+                found.append(f"line {number}: a candidate {c!r}")
+    return found
+
+
+def differences(case, out, err, status):
+    found = json_problems(out) if case.json and not case.prefix else []
     if status != case.status:
         found.append(f"exit status {status}, expected {case.status}")
     if case.lines is not None and out.count(b"\n") != case.lines:
