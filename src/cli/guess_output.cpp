@@ -319,8 +319,15 @@ int guess_text(const Command& c, bool rank)
         }
         first = false;
         const std::string label = several ? "'" + shown + "': " : "";
-        if (guess_one(in, rank, label, name, g) != EXIT_SUCCESS) {
-            status = no_reading_status;
+        try {
+            if (guess_one(in, rank, label, name, g) != EXIT_SUCCESS) {
+                status = no_reading_status;
+            }
+        } catch (const ReadError& e) {
+            if (c.json) { // the line begun is ended, the error in place of the results
+                write_text("\",\"error\":" + json::quoted(e.what()) + "}\n");
+            }
+            throw;
         }
     });
     return read_status != EXIT_SUCCESS ? read_status : status;
