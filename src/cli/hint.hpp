@@ -31,7 +31,7 @@ private:
 
     std::vector<Cipher> given_;
     AlphabetChars moves_;
-    std::string what_;              // what moved nothing, as the hint names it
+    std::string what_;                   // what moved nothing, as the hint names it
     std::vector<const Cipher*> scripts_; // those that a hint may name
     std::vector<AlphabetChars> letters_;
     std::array<std::size_t, 8> seen_{}; // the letters of each script
