@@ -127,6 +127,29 @@ std::string_view verdict(const Ranking& ranking)
     return ranking.shifts.front().chance >= sure_chance ? "sure" : "uncertain";
 }
 
+// Appends a field of a JSON object, after those before it.
+void field(std::string& out, std::string_view name, std::string_view value)
+{
+    out += out.empty() || out.back() == '{' ? "" : ",";
+    out += '"';
+    out += name;
+    out += '"';
+    out += ':';
+    out += value;
+}
+
+// A candidate as an object of the JSON's candidates.
+std::string candidate(const Candidate& c, const std::string& alphabet, std::string_view decrypted)
+{
+    std::string out = "{";
+    field(out, "shift", std::to_string(c.shift));
+    field(out, "alphabet", alphabet);
+    field(out, "language", json::quoted(c.language->code));
+    field(out, "chance", json::number(c.chance));
+    field(out, "preview", json::quoted(preview_bytes(decrypted)));
+    return out + "}";
+}
+
 // The fields of a text's JSON object after its text: the verdict, the
 // best reading and, with rank, every candidate.
 std::string json_results(const Ranking& ranking, const std::string& alphabet, std::string_view head,
@@ -135,30 +158,25 @@ std::string json_results(const Ranking& ranking, const std::string& alphabet, st
     const std::string_view said = verdict(ranking);
     const Candidate& best = ranking.shifts.front();
     const bool none = said == "no letters"; // no shift is in question
-    std::string out = ",\"verdict\":\"" + std::string(said) +
-                      "\",\"shift\":" + std::to_string(none ? 0 : best.shift) + ",\"alphabet\":" + alphabet;
-    if (none) {
-        out += ",\"language\":null,\"chance\":null,\"no_language\":null";
-    } else {
-        out += ",\"language\":\"" + std::string(best.language->code) +
-               "\",\"chance\":" + json::number(best.chance) +
-               ",\"no_language\":" + json::number(ranking.none);
-    }
+    std::string out;
+    field(out, "verdict", json::quoted(said));
+    field(out, "shift", std::to_string(none ? 0 : best.shift));
+    field(out, "alphabet", alphabet);
+    field(out, "language", none ? "null" : json::quoted(best.language->code));
+    field(out, "chance", none ? "null" : json::number(best.chance));
+    field(out, "no_language", none ? "null" : json::number(ranking.none));
     if (rank) {
-        out += ",\"candidates\":[";
+        std::string candidates = "[";
         std::string text;
         for (std::size_t i = 0; !none && i < ranking.shifts.size(); ++i) {
-            const Candidate& c = ranking.shifts[i];
             text.clear();
-            decrypt(ranking.best_cipher(), c.shift, head, text);
-            out += (i == 0 ? "{\"shift\":" : ",{\"shift\":") + std::to_string(c.shift) +
-                   ",\"alphabet\":" + alphabet + ",\"language\":\"" + std::string(c.language->code) +
-                   "\",\"chance\":" + json::number(c.chance) +
-                   ",\"preview\":" + json::quoted(preview_bytes(text)) + "}";
+            decrypt(ranking.best_cipher(), ranking.shifts[i].shift, head, text);
+            candidates += i == 0 ? "" : ",";
+            candidates += candidate(ranking.shifts[i], alphabet, text);
         }
-        out += "]";
+        field(out, "candidates", candidates + "]");
     }
-    return out + "}\n";
+    return "," + out + "}\n";
 }
 
 // Where a guess writes the text: as it is, or as the text field of a JSON
@@ -182,7 +200,9 @@ public:
         if (json_) {
             escaped_.clear();
             text_.finish(escaped_);
-            write_text(escaped_ + "\",\"replaced_bytes\":" + std::to_string(text_.replaced()));
+            escaped_ += '"';
+            field(escaped_, "replaced_bytes", std::to_string(text_.replaced()));
+            write_text(escaped_);
         }
     }
 
@@ -201,6 +221,47 @@ struct Guessing {
     NothingMoved* watch; // with -a: the hint when nothing moved
 };
 
+// The ranking of a text, a line per shift; an empty text has none.
+void write_ranking(const Ranking& ranking, std::string_view alphabet, std::string_view head)
+{
+    std::string text;
+    for (std::size_t i = 0; !head.empty() && i < ranking.shifts.size(); ++i) {
+        const Candidate& c = ranking.shifts[i];
+        text.clear();
+        decrypt(ranking.best_cipher(), c.shift, head, text);
+        write_text(rank_line(c, alphabet, text));
+    }
+}
+
+// The text after its sample, the sample first: decrypted with the best
+// shift, or as it is when there is none to write.
+template <typename Read>
+void write_rest(const Ranking& ranking, std::string& sample, std::span<char> block, Read read, TextOut& out)
+{
+    if (!ranking.found()) {
+        out(sample.data(), sample.size());
+        while (const std::size_t n = read(block.data(), block.size())) {
+            out(block.data(), n);
+        }
+        return;
+    }
+    Shifter shifter = ranking.shifter();
+    const std::string_view first = shifter.shift(sample);
+    out(first.data(), first.size());
+    shifter.stream(block, read, [&out](const char* bytes, std::size_t size) { out(bytes, size); });
+}
+
+// What a guess says on standard error of its text, but with --json.
+void report(const Ranking& ranking, std::string_view alphabet, const std::string& label, Languages languages)
+{
+    if (ranking.in_no_language()) {
+        console::report(label + "no reading: the text reads in no language under any shift (no language " +
+                        percent(ranking.none) + "); written as it is" + other_language(languages));
+    } else if (ranking.found() && ranking.moved != 0) { // else no shift changes a byte
+        warn_if_unsure(ranking, alphabet, label);
+    }
+}
+
 // The form --guess on one text: a sample from the start decides the
 // shift; it is written decrypted, and the rest streams after it. With
 // rank, the ranking is written instead; with json, the text and the
@@ -213,7 +274,7 @@ int guess_one(console::Input& in, bool rank_only, const std::string& label, cons
     const bool text_out = json || !rank_only;
     TextOut out(json);
     if (json) {
-        write_text("{\"file\":" + json::quoted(name) + ",\"text\":\"");
+        write_text(R"({"file":)" + json::quoted(name) + R"(,"text":")");
     }
     const auto pass = [&](const char* bytes, std::size_t size) {
         if (g.watch != nullptr) {
@@ -233,35 +294,13 @@ int guess_one(console::Input& in, bool rank_only, const std::string& label, cons
     const Cipher& cipher = ranking.best_cipher();
     // The person knows the alphabet they gave; the letters need no name.
     const std::string_view alphabet = g.ciphers.size() > 1 ? cipher.name : std::string_view();
-    int status = EXIT_SUCCESS;
-    if (rank_only && !json) { // the ranking needs no more than the sample
-        std::string text;
-        for (std::size_t i = 0; !head.text().empty() && i < ranking.shifts.size();
-             ++i) { // an empty text has none
-            const Candidate& c = ranking.shifts[i];
-            text.clear();
-            decrypt(cipher, c.shift, head.text(), text);
-            write_text(rank_line(c, alphabet, text));
-        }
-    } else if (!ranking.found()) { // written as it is; a text with letters is said to read in no language
-        if (ranking.in_no_language() && !json) {
-            console::report(label +
-                            "no reading: the text reads in no language under any shift (no language " +
-                            percent(ranking.none) + "); written as it is" + other_language(g.languages));
-        }
-        out(sample.data(), sample.size());
-        while (const std::size_t n = in.read(g.block.data(), g.block.size())) {
-            out(g.block.data(), n);
-        }
-        status = ranking.in_no_language() && !rank_only ? no_reading_status : EXIT_SUCCESS;
+    if (!text_out) { // the ranking needs no more than the sample
+        write_ranking(ranking, alphabet, head.text());
     } else {
-        if (ranking.moved != 0 && !json) { // else no shift changes a byte
-            warn_if_unsure(ranking, alphabet, label);
+        if (!json) {
+            report(ranking, alphabet, label, g.languages);
         }
-        Shifter shifter = ranking.shifter();
-        const std::string_view first = shifter.shift(sample);
-        out(first.data(), first.size());
-        shifter.stream(g.block, read, [&out](const char* bytes, std::size_t size) { out(bytes, size); });
+        write_rest(ranking, sample, g.block, read, out);
     }
     if (json) {
         out.finish();
@@ -272,7 +311,7 @@ int guess_one(console::Input& in, bool rank_only, const std::string& label, cons
             console::report(label + hint);
         }
     }
-    return status;
+    return ranking.in_no_language() && !rank_only ? no_reading_status : EXIT_SUCCESS;
 }
 
 // Whether the inputs read standard input.
@@ -325,7 +364,9 @@ int guess_text(const Command& c, bool rank)
             }
         } catch (const ReadError& e) {
             if (c.json) { // the line begun is ended, the error in place of the results
-                write_text("\",\"error\":" + json::quoted(e.what()) + "}\n");
+                std::string end = "\"";
+                field(end, "error", json::quoted(e.what()));
+                write_text(end + "}\n");
             }
             throw;
         }

@@ -99,7 +99,7 @@ void NothingMoved::count(std::string_view whole)
 std::string NothingMoved::hint()
 {
     std::string out;
-    const auto most =
+    const auto* const most =
         std::max_element(seen_.begin(), seen_.begin() + static_cast<std::ptrdiff_t>(scripts_.size()));
     if (!any_moved_ && most != seen_.end() && *most != 0) {
         const Cipher& script = *scripts_[static_cast<std::size_t>(most - seen_.begin())];
