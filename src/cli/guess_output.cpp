@@ -306,8 +306,8 @@ int guess_one(console::Input& in, bool rank_only, const std::string& label, cons
         out.finish();
         write_text(json_results(ranking, sets_of(cipher, g.command.sets), head.text(), rank_only));
     }
-    if (g.watch != nullptr) {
-        if (const std::string hint = g.watch->hint(); !hint.empty()) {
+    if (g.watch != nullptr) { // it saw only what passed before the sample, all of a text with nothing moved
+        if (const std::string hint = g.watch->hint(); !hint.empty() && ranking.moved == 0) {
             console::report(label + hint);
         }
     }
