@@ -627,8 +627,8 @@ CASES = [
     Case("guess files as JSON: each named, its verdict, 1 for the missing one", b"",
          b'{"file":"a","text":"Hello, World!\\n","replaced_bytes":0,"verdict":"sure","shift":3,'
          b'"alphabet":["a-z","A-Z"],"language":"en","chance":1.0000,"no_language":0.0000}\n'
-         b'{"file":"b","text":"' + NOISE[:-1] + b'\\n","replaced_bytes":0,"verdict":"no reading","shift":6,'
-         b'"alphabet":["a-z","A-Z"],"language":"it","chance":0.0000,"no_language":1.0000}\n'
+         b'{"file":"b","text":"' + NOISE[:-1] + b'\\n","replaced_bytes":0,"verdict":"no reading","shift":5,'
+         b'"alphabet":["a-z","A-Z"],"language":"es","chance":0.0000,"no_language":1.0000}\n'
          b'{"file":"c","text":"HEAR\\n","replaced_bytes":0,"verdict":"uncertain","shift":22,'
          b'"alphabet":["a-z","A-Z"],"language":"en","chance":0.7401,"no_language":0.0018}\n'
          b'{"file":"\xd1\x84\xef\xbf\xbd","text":"","replaced_bytes":0,"verdict":"no letters","shift":0,'
@@ -637,8 +637,8 @@ CASES = [
          args=("-g", "--json", "a", "b", "missing", "c", "\u0444\udcff"), json=True, unix=True,
          files={"a": rot(b"Hello, World!\n", 3), "b": NOISE, "c": b"DAWN\n", "\u0444\udcff": b""}),
     Case("guess as JSON: 3 when a text reads in no language, and no line on stderr", NOISE,
-         b'{"file":"-","text":"' + NOISE[:-1] + b'\\n","replaced_bytes":0,"verdict":"no reading","shift":6,'
-         b'"alphabet":["a-z","A-Z"],"language":"it","chance":0.0000,"no_language":1.0000}\n', 3,
+         b'{"file":"-","text":"' + NOISE[:-1] + b'\\n","replaced_bytes":0,"verdict":"no reading","shift":5,'
+         b'"alphabet":["a-z","A-Z"],"language":"es","chance":0.0000,"no_language":1.0000}\n', 3,
          args=("-g", "--json"), json=True),
     Case("JSON escapes controls, quotes and backslashes; bytes that are no UTF-8 become U+FFFD",
          b'Wkh \xff fdw\x00 "vdw" \\ rq \xe2\x82',
