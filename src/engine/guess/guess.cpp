@@ -73,34 +73,37 @@ Places places(const Cipher& cipher)
 // The rotation that undoes shift in each set of cipher.
 std::vector<int> undoing(const Cipher& cipher, int shift)
 {
-    std::vector<int> out(cipher.sets.size());
-    std::transform(cipher.sets.begin(), cipher.sets.end(), out.begin(), [shift](const Alphabet& set) {
-        return rotation_undoing(shift, static_cast<int>(set.size()));
-    });
+    std::vector<int> out;
+    out.reserve(cipher.sets.size());
+    for (const Alphabet& set : cipher.sets) {
+        out.push_back(rotation_undoing(shift, static_cast<int>(set.size())));
+    }
     return out;
 }
 
-// A shift of an alphabet of ASCII, byte by byte, by a table of what each
-// ASCII byte becomes.
+// A shift of an alphabet of ASCII, byte by byte.
 class AsciiShift {
 public:
     AsciiShift(const Cipher& cipher, const Places& at, int shift)
+        : sets_(cipher.sets), of_(at.of), back_(undoing(cipher, shift))
     {
-        const std::vector<int> back = undoing(cipher, shift);
-        for (std::size_t b = 0; b < to_.size(); ++b) {
-            to_[b] = static_cast<unsigned char>(b);
-            if (at.of[b] >= 0) {
-                const auto place = static_cast<std::uint32_t>(at.of[b]);
-                const Alphabet& set = cipher.sets[place >> 16U];
-                std::size_t to = (place & 0xFFFFU) + static_cast<std::size_t>(back[place >> 16U]);
-                to_[b] = static_cast<unsigned char>(set[to >= set.size() ? to - set.size() : to]);
-            }
-        }
     }
-    unsigned char operator()(unsigned char b) const { return b < 0x80 ? to_[b] : b; }
+    unsigned char operator()(unsigned char b) const
+    {
+        if (b >= 0x80 || of_[b] < 0) {
+            return b;
+        }
+        const auto place = static_cast<std::uint32_t>(of_[b]);
+        const Alphabet& set = sets_[place >> 16U];
+        std::size_t to = (place & 0xFFFFU) + static_cast<std::size_t>(back_[place >> 16U]);
+        to = to >= set.size() ? to - set.size() : to;
+        return static_cast<unsigned char>(set[to]);
+    }
 
 private:
-    std::array<unsigned char, 128> to_{};
+    std::span<const Alphabet> sets_;
+    const std::array<std::int32_t, 128>& of_;
+    std::vector<int> back_; // of each set
 };
 
 void decrypt_with(const Cipher& cipher, const Places& at, int shift, std::string_view text, std::string& out)
