@@ -44,11 +44,11 @@ std::string shifted(Shifter& s, std::string_view text, std::size_t piece)
     return out += s.finish();
 }
 
-std::vector<Alphabet> sets(std::initializer_list<std::string_view> specs)
+std::vector<Alphabet> sets(std::initializer_list<std::string_view> given)
 {
     std::vector<Alphabet> out;
-    for (const std::string_view spec : specs) {
-        const std::vector<Alphabet> parsed = caesar::parse_alphabets(spec).alphabets;
+    for (const std::string_view set : given) {
+        const std::vector<Alphabet> parsed = caesar::parse_alphabets(set).alphabets;
         out.insert(out.end(), parsed.begin(), parsed.end());
     }
     return out;
