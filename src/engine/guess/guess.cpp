@@ -73,11 +73,10 @@ Places places(const Cipher& cipher)
 // The rotation that undoes shift in each set of cipher.
 std::vector<int> undoing(const Cipher& cipher, int shift)
 {
-    std::vector<int> out;
-    out.reserve(cipher.sets.size());
-    for (const Alphabet& set : cipher.sets) {
-        out.push_back(rotation_undoing(shift, static_cast<int>(set.size())));
-    }
+    std::vector<int> out(cipher.sets.size());
+    std::transform(cipher.sets.begin(), cipher.sets.end(), out.begin(), [shift](const Alphabet& set) {
+        return rotation_undoing(shift, static_cast<int>(set.size()));
+    });
     return out;
 }
 
