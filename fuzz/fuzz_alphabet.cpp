@@ -11,6 +11,7 @@
 // text.
 #include "caesar.hpp"
 #include "shift/rotor.hpp"
+#include "well_formed_utf8.hpp"
 
 #include <algorithm>
 #include <array>
@@ -41,57 +42,6 @@ void check(bool ok)
     }
 }
 
-// A character read by the table of well-formed UTF-8: its code point and
-// length, or length 0 where the bytes are none.
-struct Char {
-    char32_t c = 0;
-    std::size_t size = 0;
-};
-
-Char read_char(std::string_view s)
-{
-    const auto at = [&](std::size_t i) { return i < s.size() ? static_cast<unsigned char>(s[i]) : 0x100U; };
-    const auto in = [](unsigned x, unsigned lo, unsigned hi) { return x >= lo && x <= hi; };
-    const unsigned b = at(0);
-    std::size_t n = 0;
-    if (b < 0x80) {
-        return {b, 1};
-    }
-    const unsigned lo = b == 0xE0 ? 0xA0 : b == 0xF0 ? 0x90 : 0x80;
-    const unsigned hi = b == 0xED ? 0x9F : b == 0xF4 ? 0x8F : 0xBF;
-    if (in(b, 0xC2, 0xDF) && in(at(1), 0x80, 0xBF)) {
-        n = 2;
-    } else if (in(b, 0xE0, 0xEF) && in(at(1), lo, hi) && in(at(2), 0x80, 0xBF)) {
-        n = 3;
-    } else if (in(b, 0xF0, 0xF4) && in(at(1), lo, hi) && in(at(2), 0x80, 0xBF) && in(at(3), 0x80, 0xBF)) {
-        n = 4;
-    } else {
-        return {};
-    }
-    char32_t c = b & (0xFFU >> (n + 1));
-    for (std::size_t k = 1; k < n; ++k) {
-        c = c << 6U | (at(k) & 0x3FU);
-    }
-    return {c, n};
-}
-
-std::string bytes_of(char32_t c)
-{
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += {static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 0x3F))};
-    } else if (c < 0x10000) {
-        out += {static_cast<char>(0xE0 | c >> 12), static_cast<char>(0x80 | (c >> 6 & 0x3F)),
-                static_cast<char>(0x80 | (c & 0x3F))};
-    } else {
-        out += {static_cast<char>(0xF0 | c >> 18), static_cast<char>(0x80 | (c >> 12 & 0x3F)),
-                static_cast<char>(0x80 | (c >> 6 & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
-    }
-    return out;
-}
-
 // The text with each character of an alphabet looked up, everything else,
 // and every byte that is no UTF-8, as it is.
 std::string reference(std::span<const caesar::Alphabet> alphabets, std::span<const int> rotations,
@@ -106,13 +56,14 @@ std::string reference(std::span<const caesar::Alphabet> alphabets, std::span<con
     }
     std::string out;
     for (std::size_t i = 0; i < text.size();) {
-        const Char c = read_char(text.substr(i));
+        const well_formed::Char c = well_formed::read_char(text.substr(i));
         if (c.size == 0) {
             out += text[i++];
             continue;
         }
         const auto found = image.find(c.c);
-        out += found == image.end() ? std::string(text.substr(i, c.size)) : bytes_of(found->second);
+        out +=
+            found == image.end() ? std::string(text.substr(i, c.size)) : well_formed::bytes_of(found->second);
         i += c.size;
     }
     return out;
@@ -201,7 +152,7 @@ void check_written_again(const caesar::Alphabet& chars)
         if (c == '\\' || c == '-') {
             set += '\\';
         }
-        set += bytes_of(c);
+        set += well_formed::bytes_of(c);
     }
     if (set.find("[:") != std::string::npos) {
         return;
@@ -215,10 +166,10 @@ std::size_t in_ranges(std::string_view set)
     std::size_t total = 0;
     char32_t before = 0;
     for (std::size_t i = 0; i < set.size();) {
-        const Char c = read_char(set.substr(i));
+        const well_formed::Char c = well_formed::read_char(set.substr(i));
         i += std::max<std::size_t>(c.size, 1);
         if (c.c == '-' && c.size == 1 && i < set.size()) {
-            const Char after = read_char(set.substr(i));
+            const well_formed::Char after = well_formed::read_char(set.substr(i));
             total += after.c > before ? after.c - before : 0;
         }
         before = c.c;

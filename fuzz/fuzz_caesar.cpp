@@ -12,6 +12,7 @@
 #include "rank_line.hpp"
 #include "scan.hpp"
 #include "shift/rotor.hpp"
+#include "well_formed_utf8.hpp"
 
 #include <algorithm>
 #include <array>
@@ -168,20 +169,14 @@ void check_text(std::string_view arg, std::string_view text, std::uint32_t seed)
     }
 }
 
-std::size_t utf8_length(std::string_view s);
-
 // Whether a line is valid UTF-8 that holds no control character, and no
 // mark that reorders text, raw.
 bool valid_utf8(std::string_view line)
 {
     for (std::size_t i = 0; i < line.size();) {
-        const std::size_t n = utf8_length(line.substr(i));
+        const auto [c, n] = well_formed::read_char(line.substr(i));
         if (n == 0) {
             return false;
-        }
-        std::uint32_t c = static_cast<unsigned char>(line[i]) & (n == 1 ? 0x7FU : 0xFFU >> (n + 1));
-        for (std::size_t k = 1; k < n; ++k) {
-            c = c << 6U | (static_cast<unsigned char>(line[i + k]) & 0x3FU);
         }
         if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x200E || c == 0x200F ||
             (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069)) {
@@ -262,30 +257,6 @@ void check_guess(std::string_view text, std::uint32_t seed)
     }
 }
 
-// The length of the valid UTF-8 character at the start of s, or 0, the
-// way the standard's table of well-formed sequences puts it.
-std::size_t utf8_length(std::string_view s)
-{
-    const auto at = [&](std::size_t i) { return i < s.size() ? static_cast<unsigned char>(s[i]) : 0x100U; };
-    const unsigned b = at(0);
-    const auto in = [](unsigned x, unsigned lo, unsigned hi) { return x >= lo && x <= hi; };
-    if (b < 0x80) {
-        return 1;
-    }
-    if (in(b, 0xC2, 0xDF)) {
-        return in(at(1), 0x80, 0xBF) ? 2 : 0;
-    }
-    const unsigned lo = b == 0xE0 ? 0xA0 : b == 0xF0 ? 0x90 : 0x80;
-    const unsigned hi = b == 0xED ? 0x9F : b == 0xF4 ? 0x8F : 0xBF;
-    if (in(b, 0xE0, 0xEF)) {
-        return in(at(1), lo, hi) && in(at(2), 0x80, 0xBF) ? 3 : 0;
-    }
-    if (in(b, 0xF0, 0xF4)) {
-        return in(at(1), lo, hi) && in(at(2), 0x80, 0xBF) && in(at(3), 0x80, 0xBF) ? 4 : 0;
-    }
-    return 0;
-}
-
 // A SET (or a script's name) from the first bytes up to a line end, a
 // shift from the byte after it, and the rest turned through the real
 // rotor, whole (long texts go a block of 16, 32 or 64 bytes at a time) and in pieces.
@@ -303,32 +274,17 @@ void check_alphabet(std::string_view in, std::uint32_t seed)
     const std::string_view text = in.substr(line + 2);
     // The reference: every valid character looked up in a map.
     std::map<std::string, std::string> image;
-    const auto bytes_of = [](char32_t c) {
-        std::string out;
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += {static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 0x3F))};
-        } else if (c < 0x10000) {
-            out += {static_cast<char>(0xE0 | c >> 12), static_cast<char>(0x80 | (c >> 6 & 0x3F)),
-                    static_cast<char>(0x80 | (c & 0x3F))};
-        } else {
-            out += {static_cast<char>(0xF0 | c >> 18), static_cast<char>(0x80 | (c >> 12 & 0x3F)),
-                    static_cast<char>(0x80 | (c >> 6 & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
-        }
-        return out;
-    };
     std::vector<int> rotations;
     for (const caesar::Alphabet& chars : set.alphabets) {
         const std::size_t size = chars.size();
         rotations.push_back(static_cast<int>(shift % size));
         for (std::size_t i = 0; i < size; ++i) {
-            image[bytes_of(chars[i])] = bytes_of(chars[(i + shift % size) % size]);
+            image[well_formed::bytes_of(chars[i])] = well_formed::bytes_of(chars[(i + shift % size) % size]);
         }
     }
     std::string want;
     for (std::size_t i = 0; i < text.size();) {
-        const std::size_t n = utf8_length(text.substr(i));
+        const std::size_t n = well_formed::read_char(text.substr(i)).size;
         if (n == 0) {
             want += text[i++];
             continue;
