@@ -67,6 +67,11 @@ ANSWERS = [
     ("Μωβίαζπ ζσω πγυεφόγσεσ φμυ γμζήεζπ ζβ φβηψγί.", "Ανοίξτε την επισκόπηση και πατήστε το κουμπί.", "[:el:]",
      "Shift 11 of the Greek letters: Greek"),
     ("Wkh vwruhv duh forvhg wrgdb.", "The stores are closed today.", "letters", "Shift 3 of the letters: English"),
+    # A name in another script stays as written, and so does a brand.
+    ("Rd kwnjsi Дмитрий nx htrnsl yt anxny zx sjcy bjjp.", "My friend Дмитрий is coming to visit us next week.",
+     "letters", "Shift 5 of the letters: English"),
+    ("Лдучхцмци Firefox м тцофтнци сдхцфтном.", "Запустите Firefox и откройте настройки.", "[:ru:]",
+     "Shift 4 of the Russian letters: Russian"),
     ("bqqv", "etty", "letters", "Uncertain: shift 23 of the letters reads as English (51.51%), or shift 2"),
     ("qfqzjrnxtpwnhfdqzbtrwuyxvmqapfnjvi", "qfqzjrnxtpwnhfdqzbtrwuyxvmqapfnjvi", "letters", "No reading"),
     ("1234 !?", "1234 !?", "letters", "No letters"),
