@@ -220,7 +220,7 @@ void check_guess(std::string_view text, std::uint32_t seed)
         sum += c.chance;
         std::string start;
         caesar::decrypt(cipher, c.shift, head.text(), start);
-        const std::string line = caesar::rank_line(c, cipher.name, start);
+        const std::string line = caesar::rank_line(c, cipher.name, start, size);
         if (line.back() != '\n' || !valid_utf8(std::string_view(line).substr(0, line.size() - 1))) {
             std::abort();
         }

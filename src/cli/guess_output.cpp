@@ -229,7 +229,7 @@ void write_ranking(const Ranking& ranking, std::string_view alphabet, std::strin
         const Candidate& c = ranking.shifts[i];
         text.clear();
         decrypt(ranking.best_cipher(), c.shift, head, text);
-        write_text(rank_line(c, alphabet, text));
+        write_text(rank_line(c, alphabet, text, ranking.shifts.size()));
     }
 }
 

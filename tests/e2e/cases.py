@@ -678,8 +678,9 @@ CASES = [
     Case("guess --digits: the letters and the digits by one shift", b"Ummb 989 ib 7:23\n", b"Meet 101 at 9:45\n",
          stderr=b"caesar: uncertain guess: shift 8 (19.99%, en) or 34 (19.99%, en), no language 0.02%; "
                 b"'caesar --guess --rank' shows every shift\n", args=("-g", "--digits")),
+    # 130 shifts: each padded to three places, so that the columns stay in line.
     Case("rank --digits: 130 shifts, the digits' own untold", b"Ummb 989 ib 7:23\n",
-         b" 8   19.99%  en  Meet 101 at 9:45\\n\n34   19.99%  en  Meet 545 at 3:89\\n\n",
+         b"  8   19.99%  en  Meet 101 at 9:45\\n\n 34   19.99%  en  Meet 545 at 3:89\\n\n",
          args=("-g", "--rank", "--digits"), prefix=True, lines=130),
     Case("guess SETs of two sizes", b"Mvvk rk 6, xrkv 1\n", b"Meet at 9, gate 4\n",
          stderr=b"caesar: uncertain guess: shift 17 (20.00%, en) or 43 (20.00%, en), no language 0.00%; "

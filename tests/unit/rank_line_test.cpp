@@ -58,4 +58,13 @@ TEST(RankLine, NamesTheAlphabetBeyondTheLetters)
     EXPECT_EQ(caesar::rank_line(c, "[:graph:]", "Hi"), "47   98.77%  en  [:graph:]  Hi\n");
 }
 
+// The shifts of an alphabet of 100 or more are padded to the largest's width.
+TEST(RankLine, PadsTheShiftToTheLargest)
+{
+    const caesar::Candidate c{7, 0.5, &caesar::model::en};
+    EXPECT_EQ(caesar::rank_line(c, "", "Hi", 100), " 7   50.00%  en  Hi\n");
+    EXPECT_EQ(caesar::rank_line(c, "", "Hi", 101), "  7   50.00%  en  Hi\n");
+    EXPECT_EQ(caesar::rank_line(c, "", "Hi", 1001), "   7   50.00%  en  Hi\n");
+}
+
 } // namespace
