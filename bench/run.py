@@ -355,7 +355,13 @@ LANGUAGES = ("en", "fr", "de", "es", "it", "pt", "nl")
 # The languages of other scripts, by the alphabet that each class of theirs
 # is shifted over: the small letters, turned with their capitals.
 SCRIPT_ALPHABETS = {"ru": ("[:ru:]", RU_LOWER), "uk": ("[:uk:]", "абвгґдеєжзиіїйклмнопрстуфхцчшщьюя"),
-                    "el": ("[:el:]", "αβγδεζηθικλμνξοπρστυφχψω")}
+                    "el": ("[:el:]", "αβγδεζηθικλμνξοπρστυφχψω"),
+                    "bg": ("[:bg:]", "абвгдежзийклмнопрстуфхцчшщъьюя"),
+                    "sr": ("[:sr:]", "абвгдђежзијклљмнњопрстћуфхцчџш")}
+# The languages of bench/more-language-set.txt that are told from a close
+# one (cs from sk, da nb sv, hr sl sr, ca from es and pt) mostly by words
+# that both share: their naming's target is lower.
+CLOSE_LANGUAGES = {"cs", "sk", "da", "nb", "sv", "hr", "sl", "sr", "ca"}
 
 
 def script_alphabet(code, cls):
@@ -374,14 +380,15 @@ def turn_script(text, shift, letters):
                                         capitals[shift % n:] + capitals[:shift % n]))
 
 
-def language_evaluation(quick):
-    """caesar --guess and caesar --guess --rank on bench/language-set.txt.
+def language_evaluation(quick, name="language-set.txt"):
+    """caesar --guess and caesar --guess --rank on bench/language-set.txt
+    (or another set of its form, by name).
     Returns, per language and class, (cases, share right: --guess writes
     the plain text, share right by chi-squared with the language's letter
     frequencies, share with the language named right on the top line,
     share with the right reading there), and the calibration's (top
     chance, top line right, the chance of the true shift) per case."""
-    with open(os.path.join(ROOT, "bench", "language-set.txt"), encoding="utf-8") as f:
+    with open(os.path.join(ROOT, "bench", name), encoding="utf-8") as f:
         rows = [line.rstrip("\n").split("\t", 3) for line in f]
     if quick:
         rows = rows[::50]
@@ -401,7 +408,8 @@ def language_evaluation(quick):
         written = recovers(cipher, plain)
         ok = (top, top_alphabet) == (int(shift), alphabet) or (script and written)
         n, right, baseline, language, top_right = table.get((code, cls), (0, 0, 0, 0, 0))
-        chi = not graph and not script and chi_squared_shift_in(cipher, frequencies[code]) == int(shift)
+        chi = not graph and not script and code in frequencies and \
+            chi_squared_shift_in(cipher, frequencies[code]) == int(shift)
         table[(code, cls)] = (n + 1, right + written, baseline + chi, language + (named == code),
                               top_right + ok)
         true = top_chance if ok else sum(c for s, c, _, a in ranking if s == int(shift) and a == alphabet)
@@ -580,6 +588,7 @@ def main():
     alphabets = alphabet_rows(text, russian, runs)
     accuracy, shown = guess_evaluation(args.quick)
     by_language, language_shown = language_evaluation(args.quick)
+    more_by_language, more_shown = language_evaluation(args.quick, "more-language-set.txt")
     messy_table, _ = messy_evaluation(args.quick)
     shifted = os.path.join(BUILD, f"text-{text_size}-shifted")
     if not os.path.exists(shifted) or os.path.getsize(shifted) != text_size:
@@ -756,12 +765,40 @@ def main():
     language_loss = statistics.mean(-math.log(max(true, 1e-6)) for _, _, true, _ in language_shown)
     language_calibration.append(f"| mean log-loss of the true shift, all languages | {len(language_shown)} | | "
                                 f"{language_loss:.4f} | | |")
+    # The sixteen languages of bench/more-language-set.txt.
+    more_targets = {"word": 0.93, "20": 0.985, "50": 0.995}
+    more_table = ["| language | class | cases | `caesar --guess` | `--rank`'s top line | chi-squared | target "
+                  "| | language named | target | |", "|---|---|---|---|---|---|---|---|---|---|---|"]
+    for (code, cls), (n, ours, theirs, named, top) in more_by_language.items():
+        script = code in SCRIPT_ALPHABETS
+        size = {"word": "single words, 5-12 letters", "20": "20 letters", "50": "50 letters"}[cls]
+        name_target = (0.93 if code in CLOSE_LANGUAGES else 0.97) if cls == "50" else None
+        chi = "" if script or code not in LANGUAGES else f"{theirs * 100:.1f}%"
+        more_table.append(
+            f"| {code} | {size} | {n} | {ours * 100:.1f}% | {top * 100:.1f}% | {chi} "
+            f"| >= {more_targets[cls] * 100:g}% | {verdict(ours >= more_targets[cls])} | {named * 100:.1f}% | "
+            + (f">= {name_target * 100:g}% | {verdict(named >= name_target)} |" if name_target else "| |"))
+    more_calibration = ["| top chance shown, the sixteen languages | cases | right | share right | target | |",
+                        "|---|---|---|---|---|---|"]
+    for label, lo, hi, target in bins:
+        hits = [ok for top, ok, _, _ in more_shown if lo <= top < hi]
+        share = sum(hits) / len(hits) if hits else 1.0
+        more_calibration.append(f"| {label} | {len(hits)} | {sum(hits)} | {share * 100:.2f}% | "
+                                + (f">= {target * 100:g}% | {verdict(share >= target)} |" if target else "| |"))
+    every = [ok for top, ok, _, _ in language_shown + more_shown if top >= 0.99]
+    every_share = sum(every) / max(1, len(every))
+    more_calibration.append(f"| [99, 100], every language of both sets | {len(every)} | {sum(every)} "
+                            f"| {every_share * 100:.2f}% | >= 99% | {verdict(every_share >= 0.99)} |")
+    more_loss = statistics.mean(-math.log(max(true, 1e-6)) for _, _, true, _ in more_shown)
+    more_calibration.append(f"| mean log-loss of the true shift, the sixteen languages | {len(more_shown)} | | "
+                            f"{more_loss:.4f} | | |")
     sizes_table = ["| word size | caesar | tr |", "|---|---|---|"] + [
         f"| {size // KiB:,} KiB | {ours * 1000:.2f} ms | {theirs * 1000:.2f} ms |" for size, ours, theirs in rows]
     web_table = ["| the web page | measured | target | |", "|---|---|---|---|"] + [
         f"| {name} | {measured} | <= {target} | {verdict(ok)} |" for name, measured, target, ok in page_table]
     report = "\n\n".join("\n".join(t) for t in (table, alphabet_table, guess_table, calibration, language_table,
-                                                  language_calibration, messy_table, web_table, sizes_table)) + "\n"
+                                                  language_calibration, more_table, more_calibration, messy_table,
+                                                  web_table, sizes_table)) + "\n"
     with open(os.path.join(args.out, "report.md"), "w") as f:
         f.write(report)
     print()
