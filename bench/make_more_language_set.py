@@ -48,7 +48,8 @@ their alphabets, '[:bg:]' and '[:sr:]' (30 letters each), 1 to 29, small
 letters and capitals alike. A paragraph that a translation left in English
 (the English page's paragraph, one marked as English, one with two of the
 common English words below, or one of whose words of four letters or more
-half are English) is not taken, and each paragraph is taken once.
+half are English, by wamerican 2020.12.07-2's list) is not taken, and
+each paragraph is taken once.
 """
 
 import argparse
