@@ -387,7 +387,8 @@ def language_evaluation(quick, name="language-set.txt"):
     the plain text, share right by chi-squared with the language's letter
     frequencies, share with the language named right on the top line,
     share with the right reading there), and the calibration's (top
-    chance, top line right, the chance of the true shift) per case."""
+    chance, top line right, the chance of the true shift, whether the
+    language is of another script, the language) per case."""
     with open(os.path.join(ROOT, "bench", name), encoding="utf-8") as f:
         rows = [line.rstrip("\n").split("\t", 3) for line in f]
     if quick:
@@ -413,7 +414,7 @@ def language_evaluation(quick, name="language-set.txt"):
         table[(code, cls)] = (n + 1, right + written, baseline + chi, language + (named == code),
                               top_right + ok)
         true = top_chance if ok else sum(c for s, c, _, a in ranking if s == int(shift) and a == alphabet)
-        shown.append((top_chance, ok, true, script))
+        shown.append((top_chance, ok, true, script, code))
     return {key: (n, a / n, b / n, c / n, d / n) for key, (n, a, b, c, d) in table.items()}, shown
 
 
@@ -754,15 +755,15 @@ def main():
     language_calibration = ["| top chance shown, all languages | cases | right | share right | target | |",
                             "|---|---|---|---|---|---|"]
     for label, lo, hi, target in bins:
-        hits = [ok for top, ok, _, _ in language_shown if lo <= top < hi]
+        hits = [ok for top, ok, *_ in language_shown if lo <= top < hi]
         share = sum(hits) / len(hits) if hits else 1.0
         language_calibration.append(f"| {label} | {len(hits)} | {sum(hits)} | {share * 100:.2f}% | "
                                     + (f">= {target * 100:g}% | {verdict(share >= target)} |" if target else "| |"))
     # The seven languages of the Latin letters alone, as the target was first set.
-    latin = [ok for top, ok, _, script in language_shown if top >= 0.99 and not script]
+    latin = [ok for top, ok, _, script, _ in language_shown if top >= 0.99 and not script]
     language_calibration.append(f"| [99, 100], the seven languages of the Latin letters | {len(latin)} | {sum(latin)} "
                                 f"| {sum(latin) / max(1, len(latin)) * 100:.2f}% | | |")
-    language_loss = statistics.mean(-math.log(max(true, 1e-6)) for _, _, true, _ in language_shown)
+    language_loss = statistics.mean(-math.log(max(true, 1e-6)) for _, _, true, *_ in language_shown)
     language_calibration.append(f"| mean log-loss of the true shift, all languages | {len(language_shown)} | | "
                                 f"{language_loss:.4f} | | |")
     # The sixteen languages of bench/more-language-set.txt.
@@ -781,15 +782,24 @@ def main():
     more_calibration = ["| top chance shown, the sixteen languages | cases | right | share right | target | |",
                         "|---|---|---|---|---|---|"]
     for label, lo, hi, target in bins:
-        hits = [ok for top, ok, _, _ in more_shown if lo <= top < hi]
+        hits = [ok for top, ok, *_ in more_shown if lo <= top < hi]
         share = sum(hits) / len(hits) if hits else 1.0
         more_calibration.append(f"| {label} | {len(hits)} | {sum(hits)} | {share * 100:.2f}% | "
                                 + (f">= {target * 100:g}% | {verdict(share >= target)} |" if target else "| |"))
-    every = [ok for top, ok, _, _ in language_shown + more_shown if top >= 0.99]
+    every = [ok for top, ok, *_ in language_shown + more_shown if top >= 0.99]
     every_share = sum(every) / max(1, len(every))
     more_calibration.append(f"| [99, 100], every language of both sets | {len(every)} | {sum(every)} "
                             f"| {every_share * 100:.2f}% | >= 99% | {verdict(every_share >= 0.99)} |")
-    more_loss = statistics.mean(-math.log(max(true, 1e-6)) for _, _, true, _ in more_shown)
+    # The first set holds more cases per language: the worst one shows
+    # what the sum hides.
+    sure_by = {}
+    for top, ok, _, _, code in language_shown + more_shown:
+        if top >= 0.99:
+            sure_by.setdefault(code, []).append(ok)
+    worst_share, worst_code = min((sum(hits) / len(hits), code) for code, hits in sure_by.items())
+    more_calibration.append(f"| [99, 100], the worst language ({worst_code}) | {len(sure_by[worst_code])} "
+                            f"| {sum(sure_by[worst_code])} | {worst_share * 100:.2f}% | | |")
+    more_loss = statistics.mean(-math.log(max(true, 1e-6)) for _, _, true, *_ in more_shown)
     more_calibration.append(f"| mean log-loss of the true shift, the sixteen languages | {len(more_shown)} | | "
                             f"{more_loss:.4f} | | |")
     sizes_table = ["| word size | caesar | tr |", "|---|---|---|"] + [
