@@ -9,7 +9,7 @@ sources (the tables' are in model/sources.txt):
       gnome-help (CC BY-SA 3.0); for sr its pages in Cyrillic
   ro ca
       installation-guide-amd64 20230508+deb12u1: Debian's installation
-      guide, /usr/share/doc/installation-guide-amd64/<lang> (GPL 2+);
+      guide, /usr/share/doc/installation-guide-amd64/<lang> (GPL 2);
       GNOME's help is nearly all left in English in Romanian
   tr
       mate-user-guide 1.26.0-1: MATE's user guide (GFDL 1.1+); GNOME's
