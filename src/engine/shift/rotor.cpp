@@ -56,6 +56,48 @@ std::vector<std::uint16_t> two_byte_images(const std::vector<std::pair<char32_t,
 }
 
 #if defined(__GNUC__) && defined(__x86_64__)
+// The window's moves and moving rows, from its images, when every image
+// is in the window too.
+void add_moves(Rotor::Window& window)
+{
+    for (unsigned i = 0; i < 256; ++i) {
+        const unsigned image_lead = window.leads[i] - window.first;
+        if (image_lead >= 4) {
+            return;
+        }
+        window.moves[i] = static_cast<std::uint8_t>((image_lead << 6U | (window.seconds[i] & 0x3FU)) ^ i);
+    }
+    window.closed = true;
+    for (unsigned i = 0; i < 256; ++i) {
+        if (window.moves[i] != 0 &&
+            (window.moving_rows == 0 || window.rows[window.moving_rows - 1] != i >> 4U)) {
+            window.rows[window.moving_rows++] = static_cast<std::uint8_t>(i >> 4U);
+        }
+    }
+}
+
+// The window's steps, when it is closed and of an aligned pair of leads:
+// no character that changes is of a lead past first + 1, nor its image.
+void add_steps(Rotor::Window& window)
+{
+    const auto far = [](std::uint8_t move) { return (move & 0x80U) != 0; };
+    if (!window.closed || window.first % 2 != 0 ||
+        std::any_of(window.moves.begin(), window.moves.end(), far) ||
+        std::any_of(window.moves.begin() + 128, window.moves.end(), [](std::uint8_t m) { return m != 0; })) {
+        return;
+    }
+    window.pair = true;
+    for (std::size_t r = 0; r < 8; ++r) {
+        std::array<std::uint8_t, 16>& step = window.steps[window.step_count];
+        for (std::size_t k = 0; k < 16; ++k) {
+            step[k] = static_cast<std::uint8_t>(window.moves[16 * r + k] ^ window.moves[16 * r + 16 + k]);
+        }
+        if (std::any_of(step.begin(), step.end(), [](std::uint8_t x) { return x != 0; })) {
+            window.step_rows[window.step_count++] = static_cast<std::uint8_t>(r);
+        }
+    }
+}
+
 // Rotor::window_ for these moves, whose two-byte images are two: none
 // when the two-byte characters that move have leads further apart, or one
 // of them an image of other than two bytes.
@@ -84,10 +126,9 @@ Rotor::Window two_byte_window(const std::vector<std::pair<char32_t, char32_t>>& 
         const std::uint16_t image = lead <= 0xDF ? two[two_slot(lead, next)] : stays;
         out.leads[i] = static_cast<std::uint8_t>(image == stays ? lead : image & 0xFFU);
         out.seconds[i] = static_cast<std::uint8_t>(image == stays ? next : image >> 8U);
-        if (image != stays && (out.moving_rows == 0 || out.rows[out.moving_rows - 1] != i >> 4U)) {
-            out.rows[out.moving_rows++] = static_cast<std::uint8_t>(i >> 4U);
-        }
     }
+    add_moves(out);
+    add_steps(out);
     return out;
 }
 #endif
@@ -202,8 +243,8 @@ void Rotor::apply_ascii(std::span<char> bytes) const noexcept
 }
 
 // Rotates characters of one byte, and of two, whose images are as long,
-// from in to the same places of to; stops at the first other character.
-// Returns how many bytes it rotated.
+// from in to the same places of to, which may be in's own; stops at the
+// first other character. Returns how many bytes it rotated.
 std::size_t Rotor::rotate_short(std::string_view in, char* to) const noexcept
 {
     // Locals, not members: a store through char* might change any member,
@@ -309,6 +350,21 @@ void Rotor::apply(std::string_view in, std::string& out)
         o += one.size();
     }
     out.resize(o);
+}
+
+Rotor::InPlace Rotor::apply_in_place(std::span<char> bytes)
+{
+    if (!held_.empty()) {
+        return {};
+    }
+    const std::string_view in(bytes.data(), bytes.size());
+    const std::size_t rotated = rotate_short(in, bytes.data());
+    const std::string_view rest = in.substr(rotated);
+    if (!rest.empty() && decode(rest).incomplete) {
+        held_ = rest;
+        return {rotated, true};
+    }
+    return {rotated, false};
 }
 
 // The held start of a character, with the first bytes of in: a whole

@@ -30,6 +30,16 @@ public:
     void apply(std::string_view in, std::string& out);
     void finish(std::string& out);
 
+    // As apply, in place, for as long as every character keeps its
+    // length: how many bytes from the start are rotated, and whether the
+    // rest, a character cut by the end, is held. Rest not held is for
+    // apply. Nothing is rotated while a character is held.
+    struct InPlace {
+        std::size_t rotated = 0;
+        bool rest_held = false;
+    };
+    InPlace apply_in_place(std::span<char> bytes);
+
     // True when every character moved is ASCII: then apply_ascii may
     // work in place, byte by byte, with nothing held back.
     [[nodiscard]] bool ascii_only() const noexcept { return moves_.empty(); }
@@ -44,10 +54,22 @@ public:
         unsigned char first = 0; // 0: no window
         std::array<std::uint8_t, 256> leads{};
         std::array<std::uint8_t, 256> seconds{};
-        // The rows of sixteen that move some character, by index >> 4: a
-        // processor with sixteen-byte lookups alone (AVX2) looks up these.
+        // When every image is in the window too: of each character, its
+        // image's index the same way, exclusive-or its own (0: it stays),
+        // and the rows of sixteen that move some character, by index >> 4.
+        // A processor with sixteen-byte lookups alone (AVX2) looks up these.
+        bool closed = false;
+        std::array<std::uint8_t, 256> moves{};
         std::array<std::uint8_t, 16> rows{};
         std::size_t moving_rows = 0;
+        // When, too, every character that changes and its image are under
+        // first, which is even, or first + 1 (Cyrillic's D0 and D1, Greek's
+        // CE and CF): the steps from each row of moves (below 128) to the
+        // next, and the rows that have one; see shift/rotor_kernels.cpp.
+        bool pair = false;
+        std::array<std::array<std::uint8_t, 16>, 8> steps{};
+        std::array<std::uint8_t, 8> step_rows{};
+        std::size_t step_count = 0;
     };
 
 private:

@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -68,9 +69,11 @@ std::size_t rotate_block16([[maybe_unused]] const char* from, [[maybe_unused]] c
     odd = _mm_insert_epi16(odd, image(11), 5);
     odd = _mm_insert_epi16(odd, image(13), 6);
     odd = _mm_slli_si128(odd, 1);
-    // Each letter's two bytes, by where it starts.
-    const __m128i at_even = _mm_and_si128(lead, _mm_set1_epi16(0x00FF));
-    const __m128i at_odd = _mm_andnot_si128(_mm_set1_epi16(0x00FF), lead);
+    // Each letter's two bytes, by where it starts; a lead cut at the end
+    // is left as it is, for the next block.
+    const __m128i whole = n == 16 ? lead : _mm_and_si128(lead, _mm_srli_si128(_mm_set1_epi8(-1), 1));
+    const __m128i at_even = _mm_and_si128(whole, _mm_set1_epi16(0x00FF));
+    const __m128i at_odd = _mm_andnot_si128(_mm_set1_epi16(0x00FF), whole);
     const __m128i from_even = _mm_or_si128(at_even, _mm_slli_si128(at_even, 1));
     const __m128i from_odd = _mm_or_si128(at_odd, _mm_slli_si128(at_odd, 1));
     __m128i out = _mm_or_si128(_mm_andnot_si128(_mm_or_si128(from_even, from_odd), v),
@@ -168,8 +171,11 @@ CAESAR_AVX2_ONLY std::size_t rotate_block32(const char* from, char* to, const st
     const __m256i even = images_of(v, two);
     const __m256i odd =
         one_later(images_of(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + 1)), two));
-    const __m256i at_even = _mm256_and_si256(lead, _mm256_set1_epi16(0x00FF));
-    const __m256i at_odd = _mm256_andnot_si256(_mm256_set1_epi16(0x00FF), lead);
+    // A lead cut at the end is left as it is, for the next block.
+    const __m256i whole =
+        n == 32 ? lead : _mm256_and_si256(lead, _mm256_set_epi64x(0x00FFFFFFFFFFFFFF, -1, -1, -1));
+    const __m256i at_even = _mm256_and_si256(whole, _mm256_set1_epi16(0x00FF));
+    const __m256i at_odd = _mm256_andnot_si256(_mm256_set1_epi16(0x00FF), whole);
     const __m256i from_even = _mm256_or_si256(at_even, _mm256_slli_epi16(at_even, 8));
     const __m256i from_odd = _mm256_or_si256(at_odd, one_later(at_odd));
     const __m256i out =
@@ -183,13 +189,12 @@ CAESAR_AVX2_ONLY std::size_t rotate_block32(const char* from, char* to, const st
 }
 
 // The window's moving rows, as vectors of each row's start and its
-// sixteen images' first and second bytes in both halves: made once for
-// many blocks, and kept apart from what the blocks write.
+// sixteen moves in both halves: made once for many blocks, and kept apart
+// from what the blocks write.
 struct WindowRows {
     std::size_t count = 0;
-    __m256i starts[16];  // NOLINT(cppcoreguidelines-avoid-c-arrays): std::array drops the vector's alignment
-    __m256i firsts[16];  // NOLINT(cppcoreguidelines-avoid-c-arrays)
-    __m256i seconds[16]; // NOLINT(cppcoreguidelines-avoid-c-arrays)
+    __m256i starts[16]; // NOLINT(cppcoreguidelines-avoid-c-arrays): std::array drops the vector's alignment
+    __m256i moves[16];  // NOLINT(cppcoreguidelines-avoid-c-arrays)
 };
 
 CAESAR_AVX2_ONLY WindowRows rows_of(const Rotor::Window& window) noexcept
@@ -199,36 +204,28 @@ CAESAR_AVX2_ONLY WindowRows rows_of(const Rotor::Window& window) noexcept
     for (std::size_t r = 0; r < out.count; ++r) {
         const std::size_t at = std::size_t{16} * window.rows[r];
         out.starts[r] = _mm256_set1_epi8(static_cast<char>(at));
-        out.firsts[r] = _mm256_broadcastsi128_si256(
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(window.leads.data() + at)));
-        out.seconds[r] = _mm256_broadcastsi128_si256(
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(window.seconds.data() + at)));
+        out.moves[r] = _mm256_broadcastsi128_si256(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(window.moves.data() + at)));
     }
     return out;
 }
 
-// The images of thirty-two characters in the window, by their indices:
-// both bytes of each, looked up sixteen at a time, row by row, with no
-// gather. A lookup gives 0 where its control byte is 0x80 or more: an
-// index less the row's start is in the row when it is below 16, and then
-// stays below 0x80 with 0x70 added, saturated; any other saturates to it
-// or wraps past it. Lanes of no moving row are 0, and such characters stay.
-struct WindowImages {
-    __m256i firsts;
-    __m256i seconds;
-};
-
-CAESAR_AVX2_ONLY [[gnu::always_inline]] inline WindowImages look_up_rows(const WindowRows& rows,
-                                                                         __m256i index) noexcept
+// The images of thirty-two characters in the window, by their indices,
+// looked up sixteen at a time, row by row, with no gather. A lookup gives
+// 0 where its control byte is 0x80 or more: an index less the row's start
+// is in the row when it is below 16, and then stays below 0x80 with 0x70
+// added, saturated; any other saturates to it or wraps past it. Lanes of
+// no moving row look up 0, which leaves the index as it is.
+CAESAR_AVX2_ONLY [[gnu::always_inline]] inline __m256i look_up_rows(const WindowRows& rows,
+                                                                    __m256i index) noexcept
 {
-    WindowImages out{_mm256_setzero_si256(), _mm256_setzero_si256()};
+    __m256i moves = _mm256_setzero_si256();
     const __m256i outside = _mm256_set1_epi8(0x70);
     for (std::size_t r = 0; r < rows.count; ++r) {
         const __m256i control = _mm256_adds_epu8(_mm256_sub_epi8(index, rows.starts[r]), outside);
-        out.firsts = _mm256_or_si256(out.firsts, _mm256_shuffle_epi8(rows.firsts[r], control));
-        out.seconds = _mm256_or_si256(out.seconds, _mm256_shuffle_epi8(rows.seconds[r], control));
+        moves = _mm256_or_si256(moves, _mm256_shuffle_epi8(rows.moves[r], control));
     }
-    return out;
+    return _mm256_xor_si256(index, moves);
 }
 
 // Lanes below n: -1 from here, 0 from 32 on, read at 32 - n.
@@ -240,33 +237,55 @@ constexpr std::array<std::int8_t, 64> below = [] {
     return out;
 }();
 
-// As rotate_block32, where the characters that move fit in a window: the
-// images looked up row by row in registers rather than gathered, each
-// found at its lead byte, from the lead and the byte after it. Rotates the
-// first n bytes, whole characters; stores 32. Reads a byte past the 32.
+// Bytes of v whose value less first is 0 to 3: lead bytes in the window.
+CAESAR_AVX2_ONLY [[gnu::always_inline]] inline __m256i in_window(__m256i less_first) noexcept
+{
+    return _mm256_cmpeq_epi8(_mm256_min_epu8(less_first, _mm256_set1_epi8(3)), less_first);
+}
+
+// A character's index in the window from its lead byte less first and
+// its second byte: the lead's bits 0-1 to 6-7 (a 16-bit shift, each
+// byte's own bits kept), the second's low six below them.
+CAESAR_AVX2_ONLY [[gnu::always_inline]] inline __m256i index_of(__m256i lead, __m256i second) noexcept
+{
+    return _mm256_or_si256(_mm256_and_si256(_mm256_slli_epi16(lead, 6), _mm256_set1_epi8(-64)),
+                           _mm256_and_si256(second, _mm256_set1_epi8(0x3F)));
+}
+
+// As rotate_block32, where the characters that move, and their images,
+// fit in a window. Each character's index is found at both its bytes, at
+// the lead from the byte after it and at the second from the byte before,
+// so that one lookup gives the image at both places and no byte has to
+// move across the vector's halves. Rotates the first n bytes, whole
+// characters; stores 32. before holds at each place the byte before it,
+// at the first any byte.
+// Reads a byte past the 32.
 CAESAR_AVX2_ONLY [[gnu::always_inline]] inline void rotate_window_block(const char* from, char* to, __m256i v,
-                                                                        std::size_t n, unsigned char first,
+                                                                        __m256i before, std::size_t n,
+                                                                        unsigned char first,
                                                                         const WindowRows& rows) noexcept
 {
-    // The lead bytes in the window, all of them leads of two bytes, in the
-    // n bytes rotated.
-    const __m256i lead = _mm256_sub_epi8(v, _mm256_set1_epi8(static_cast<char>(first)));
-    const __m256i near = _mm256_cmpeq_epi8(_mm256_min_epu8(lead, _mm256_set1_epi8(3)), lead);
-    const __m256i rotated =
-        _mm256_and_si256(near, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(below.data() + 32 - n)));
+    const __m256i lowest = _mm256_set1_epi8(static_cast<char>(first));
+    const __m256i in = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(below.data() + 32 - n));
+    const __m256i lead = _mm256_sub_epi8(v, lowest);
+    const __m256i leads = _mm256_and_si256(in_window(lead), in);
+    // A second byte is one after a lead in the window, and a continuation:
+    // at the block's first byte, whose lead is not in the block, it is not.
+    const __m256i lead_before = _mm256_sub_epi8(before, lowest);
+    const __m256i seconds = _mm256_and_si256(_mm256_and_si256(in_window(lead_before), in),
+                                             _mm256_cmpgt_epi8(_mm256_set1_epi8(-64), v));
+    const __m256i rotated = _mm256_or_si256(leads, seconds);
     __m256i out = v;
     if (bits_of(rotated) != 0) {
-        // Bits 0-1 of each byte to 6-7: a 16-bit shift, each byte's own bits kept.
-        const __m256i index =
-            _mm256_or_si256(_mm256_and_si256(_mm256_slli_epi16(lead, 6), _mm256_set1_epi8(-64)),
-                            _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + 1)),
-                                             _mm256_set1_epi8(0x3F)));
-        const WindowImages images = look_up_rows(rows, index);
-        // An image's lead byte is never 0.
-        const __m256i moved =
-            _mm256_andnot_si256(_mm256_cmpeq_epi8(images.firsts, _mm256_setzero_si256()), rotated);
-        out = _mm256_blendv_epi8(out, images.firsts, moved);
-        out = _mm256_blendv_epi8(out, one_later(images.seconds), one_later(moved));
+        const __m256i index = _mm256_blendv_epi8(
+            index_of(lead_before, v),
+            index_of(lead, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + 1))), leads);
+        const __m256i image = look_up_rows(rows, index);
+        const __m256i image_lead =
+            _mm256_add_epi8(lowest, _mm256_and_si256(_mm256_srli_epi16(image, 6), _mm256_set1_epi8(3)));
+        const __m256i image_second =
+            _mm256_or_si256(_mm256_and_si256(image, _mm256_set1_epi8(0x3F)), _mm256_set1_epi8(-128));
+        out = _mm256_blendv_epi8(out, _mm256_blendv_epi8(image_second, image_lead, leads), rotated);
     }
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), out);
 }
@@ -294,13 +313,127 @@ CAESAR_AVX2_ONLY std::size_t rotate_window_blocks(const char* from, char* to, st
             rows = rows_of(window);
             made = true;
         }
-        rotate_window_block(from + i, to + i, v, whole, window.first, rows);
+        // The byte before the first is not read: it may be outside the text.
+        const __m256i before =
+            i == 0 ? one_later(v) : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i - 1));
+        rotate_window_block(from + i, to + i, v, before, whole, window.first, rows);
         i += whole;
         if (whole != n) {
             break;
         }
     }
     return i;
+}
+
+// The steps of a window of one aligned pair of leads (Cyrillic's D0 and
+// D1, Greek's CE and CF), whose indices are below 128: row r's step is its
+// moves exclusive-or the next row's. A lookup of row r, with 0x80 less the
+// next row's start added to the index (0x80 and more by then, as a second
+// byte is; see rotate_pair_blocks), gives 0 unless the index is below
+// that start; so the steps of every row from an index's own up, taken
+// together, leave its own row's moves, at one addition, one lookup and one
+// exclusive-or a row. Rows whose step is 0 are left out.
+struct PairRows {
+    __m256i ends[8];  // NOLINT(cppcoreguidelines-avoid-c-arrays): std::array drops the vector's alignment
+    __m256i steps[8]; // NOLINT(cppcoreguidelines-avoid-c-arrays)
+};
+
+CAESAR_AVX2_ONLY PairRows pair_rows_of(const Rotor::Window& window) noexcept
+{
+    PairRows out;
+    for (std::size_t r = 0; r < window.step_count; ++r) {
+        out.ends[r] = _mm256_set1_epi8(static_cast<char>(-16 * (window.step_rows[r] + 1)));
+        out.steps[r] = _mm256_broadcastsi128_si256(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(window.steps[r].data())));
+    }
+    return out;
+}
+
+// The blocks of rotate_window_blocks, for a window of an aligned pair of
+// leads: a lead is in it when all its bits but the lowest are first's,
+// and that bit is the character's index's bit 6; its image's bytes are
+// its own exclusive-or its moves, bit 6 of them on the lead's lowest bit,
+// bits 0-5 on the second's. A block of such characters and ASCII alone,
+// the most of a text in the window's script, is told so from the leads
+// and seconds found, before any closer look.
+template <std::size_t Rows>
+CAESAR_AVX2_ONLY std::size_t rotate_pair_blocks(const char* from, char* to, std::size_t left,
+                                                const PairRows& rows, unsigned char first) noexcept
+{
+    const __m256i pair = _mm256_set1_epi8(static_cast<char>(first));
+    const __m256i upper = _mm256_set1_epi8(-2);
+    std::size_t i = 0;
+    while (left - i >= 33) {
+        const auto end = static_cast<unsigned char>(from[i + 31]);
+        const std::size_t n = end >= 0xC2 && end <= 0xDF ? 31 : 32; // the 32nd starts a character
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
+        // The byte before the first is not read: it may be outside the text.
+        const __m256i before =
+            i == 0 ? one_later(v) : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i - 1));
+        const __m256i leads = _mm256_cmpeq_epi8(_mm256_and_si256(v, upper), pair);
+        const __m256i after_lead = _mm256_cmpeq_epi8(_mm256_and_si256(before, upper), pair);
+        const __m256i follows = _mm256_cmpgt_epi8(_mm256_set1_epi8(-64), v);
+        // A byte from 0x80 neither a lead nor after one, or a byte after a
+        // lead that is no continuation: the block needs the closer look. (A
+        // lead past the n, of another window, asks for it needlessly.)
+        const __m256i odd = _mm256_or_si256(_mm256_andnot_si256(_mm256_or_si256(leads, after_lead), v),
+                                            _mm256_andnot_si256(follows, after_lead));
+        // A branch, not a choice of values: where the next block starts
+        // then hangs on one byte alone, not on this block's vectors.
+        std::size_t whole = n;
+        if (bits_of(odd) != 0) [[unlikely]] {
+            whole = whole_prefix(v, n);
+            if (whole == 0) {
+                break;
+            }
+        }
+        const __m256i rotated =
+            _mm256_and_si256(_mm256_or_si256(leads, _mm256_and_si256(after_lead, follows)),
+                             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(below.data() + 32 - whole)));
+        __m256i out = v;
+        if (_mm256_testz_si256(rotated, rotated) == 0) {
+            const __m256i lead = _mm256_blendv_epi8(before, v, leads);
+            const __m256i second = _mm256_blendv_epi8(
+                v, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i + 1)), leads);
+            // The index with bit 7 set, as a second byte has it: the
+            // rows' ends allow for it.
+            const __m256i index =
+                _mm256_or_si256(_mm256_and_si256(_mm256_slli_epi16(lead, 6), _mm256_set1_epi8(0x40)), second);
+            __m256i moves = _mm256_setzero_si256();
+            for (std::size_t r = 0; r < Rows; ++r) {
+                moves = _mm256_xor_si256(
+                    moves, _mm256_shuffle_epi8(rows.steps[r], _mm256_add_epi8(index, rows.ends[r])));
+            }
+            const __m256i change =
+                _mm256_blendv_epi8(_mm256_and_si256(moves, _mm256_set1_epi8(0x3F)),
+                                   _mm256_and_si256(_mm256_srli_epi16(moves, 6), _mm256_set1_epi8(1)), leads);
+            out = _mm256_xor_si256(v, _mm256_and_si256(change, rotated));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), out);
+        i += whole;
+        if (whole != n) {
+            break;
+        }
+    }
+    return i;
+}
+
+// The rows' loop unrolled for each count there can be.
+template <std::size_t... Counts>
+CAESAR_AVX2_ONLY std::size_t rotate_pair_blocks(const char* from, char* to, std::size_t left,
+                                                const PairRows& rows, unsigned char first, std::size_t count,
+                                                std::index_sequence<Counts...> /*counts*/) noexcept
+{
+    std::size_t rotated = 0;
+    ((count == Counts ? (rotated = rotate_pair_blocks<Counts>(from, to, left, rows, first), 0) : 0), ...);
+    return rotated;
+}
+
+CAESAR_AVX2_ONLY std::size_t rotate_pair_blocks(const char* from, char* to, std::size_t left,
+                                                const Rotor::Window& window) noexcept
+{
+    return rotate_pair_blocks(from, to, left, pair_rows_of(window), window.first, window.step_count,
+                              std::make_index_sequence<9>());
 }
 #endif
 
@@ -383,7 +516,10 @@ std::size_t rotate_block(const char* from, char* to, std::size_t left, const std
     }
 #endif
 #ifdef CAESAR_AVX2
-    if (wide && window.first != 0 && left >= 33) {
+    if (wide && window.pair && left >= 33) {
+        return rotate_pair_blocks(from, to, left, window);
+    }
+    if (wide && window.closed && left >= 33) {
         // Even when it rotates none: the block then starts with a character
         // that the other ways would not rotate either.
         return rotate_window_blocks(from, to, left, window);

@@ -27,7 +27,8 @@ inline constexpr std::uint16_t other_size = 1;
 
 // A block of a text of two-byte letters, when no ASCII byte moves, as
 // wide as the processor (wide: AVX2; widest: AVX-512 with a window) and
-// the bytes left allow: how many bytes it rotated, or 0.
+// the bytes left allow: how many bytes it rotated, or 0. to may be from:
+// no byte past those rotated is stored other than it was.
 std::size_t rotate_block(const char* from, char* to, std::size_t left, const std::uint16_t* two, bool wide,
                          bool widest, const Rotor::Window& window) noexcept;
 

@@ -79,8 +79,14 @@ std::string_view Shifter::shift(std::span<char> bytes)
         rotor_->apply_ascii(bytes);
         return {bytes.data(), bytes.size()};
     }
-    out_.clear();
-    rotor_->apply({bytes.data(), bytes.size()}, out_);
+    // Most texts keep every character's length: rotated where they are,
+    // they need no second buffer, nor a pass to fill it.
+    const Rotor::InPlace done = rotor_->apply_in_place(bytes);
+    if (done.rotated == bytes.size() || done.rest_held) {
+        return {bytes.data(), done.rotated};
+    }
+    out_.assign(bytes.data(), done.rotated);
+    rotor_->apply({bytes.data() + done.rotated, bytes.size() - done.rotated}, out_);
     return out_;
 }
 
