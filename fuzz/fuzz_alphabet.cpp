@@ -136,6 +136,18 @@ void check_rotor(std::span<const caesar::Alphabet> alphabets, std::span<const in
     }
     rotor.finish(got);
     check(got == want);
+    // In place, as a stream is shifted, where every character keeps its length.
+    got.clear();
+    for (const std::string_view piece : split(text, seed)) {
+        std::string bytes(piece);
+        const caesar::Rotor::InPlace done = rotor.apply_in_place(bytes);
+        got.append(bytes, 0, done.rotated);
+        if (!done.rest_held) {
+            rotor.apply(std::string_view(bytes).substr(done.rotated), got);
+        }
+    }
+    rotor.finish(got);
+    check(got == want);
     if (rotor.ascii_only()) {
         got = text;
         rotor.apply_ascii(got);

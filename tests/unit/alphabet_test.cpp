@@ -1,6 +1,7 @@
 #include "alphabet/alphabet.hpp"
 #include "base/utf8.hpp"
 #include "shift/rotor.hpp"
+#include "shift/shifter.hpp"
 
 #include <gtest/gtest.h>
 
@@ -262,6 +263,15 @@ TEST(Shift, LongTextsAsCharacterByCharacter)
             const std::string expected = one_by_one(alphabets, rotations, text);
             for (const std::size_t piece : {std::size_t{1} << 20, std::size_t{17}, std::size_t{100}}) {
                 EXPECT_EQ(apply(alphabets, rotations, text, piece), expected) << sets.front() << ' ' << piece;
+                // And in place, as a stream is shifted.
+                caesar::Shifter shifter(alphabets, rotations);
+                std::string got;
+                for (std::size_t i = 0; i < text.size(); i += piece) {
+                    std::string bytes = text.substr(i, piece);
+                    got += shifter.shift(bytes);
+                }
+                got += shifter.finish();
+                EXPECT_EQ(got, expected) << sets.front() << ' ' << piece << " in place";
             }
         }
     }
