@@ -68,6 +68,37 @@ std::string other_language(Languages languages)
     return "; it may be in a language that the guess does not know (it knows " + codes + ")";
 }
 
+// The end of each part in the sample, the last's at its end.
+std::size_t part_end(const Parts& split, std::size_t i, std::size_t size)
+{
+    return i + 1 < split.parts.size() ? std::min(split.parts[i + 1].from, size) : size;
+}
+
+// The line that says how a text read in parts was decrypted, in bytes of
+// the input from 0, so that a person can undo each part by hand with
+// caesar -d and its shift; the last part runs to the end.
+std::string parts_named(const Parts& split, std::size_t before)
+{
+    std::string out = "decrypted in " + std::to_string(split.parts.size()) + " parts (" +
+                      percent(split.candidate.chance) + ", " + std::string(split.candidate.language->code) +
+                      "):";
+    for (std::size_t i = 0; i < split.parts.size(); ++i) {
+        const Part& part = split.parts[i];
+        out.append(i == 0 ? " bytes " : ", ").append(std::to_string(before + part.from));
+        if (i + 1 < split.parts.size()) {
+            out.append("-").append(std::to_string(before + split.parts[i + 1].from - 1));
+        } else {
+            out.append(" to the end");
+        }
+        if (part.shift == 0) {
+            out.append(" as written");
+        } else {
+            out.append(" with shift ").append(std::to_string(part.shift));
+        }
+    }
+    return out;
+}
+
 // What a guess tries: the alphabets of -a, turned as one (kept in given),
 // or, with none, every alphabet that the guess knows.
 std::span<const Cipher> ciphers_of(const Command& c, std::vector<Cipher>& given)
@@ -124,7 +155,7 @@ std::string_view verdict(const Ranking& ranking)
     if (ranking.moved == 0 || !ranking.found()) {
         return "no letters";
     }
-    return ranking.shifts.front().chance >= sure_chance ? "sure" : "uncertain";
+    return ranking.best_chance() >= sure_chance ? "sure" : "uncertain";
 }
 
 // Appends a field of a JSON object, after those before it.
@@ -150,10 +181,43 @@ std::string candidate(const Candidate& c, const std::string& alphabet, std::stri
     return out + "}";
 }
 
+// The parts of a reading in parts as a JSON array: each part's first byte
+// of the text and its shift.
+std::string parts_of(const Parts& split, std::size_t before)
+{
+    std::string out = "[";
+    for (const Part& part : split.parts) {
+        out += out.size() > 1 ? ",{" : "{";
+        field(out, "from", std::to_string(before + part.from));
+        field(out, "shift", std::to_string(part.shift));
+        out += '}';
+    }
+    return out + "]";
+}
+
+// The reading in parts as an object of the JSON's candidates: its parts
+// in place of a shift.
+std::string parts_candidate(const Parts& split, std::size_t before, std::string_view head)
+{
+    std::string text;
+    for (std::size_t i = 0; i < split.parts.size(); ++i) {
+        const std::size_t from = std::min(split.parts[i].from, head.size());
+        decrypt(every_cipher().front(), split.parts[i].shift,
+                head.substr(from, part_end(split, i, head.size()) - from), text);
+    }
+    std::string out = "{";
+    field(out, "parts", parts_of(split, before));
+    field(out, "language", json::quoted(split.candidate.language->code));
+    field(out, "chance", json::number(split.candidate.chance));
+    field(out, "preview", json::quoted(preview_bytes(text)));
+    return out + "}";
+}
+
 // The fields of a text's JSON object after its text: the verdict, the
-// best reading and, with rank, every candidate.
+// best reading and, with rank, every candidate. A text decrypted in parts
+// has them in a field of its own, its shift the first part's.
 std::string json_results(const Ranking& ranking, const std::string& alphabet, std::string_view head,
-                         bool rank)
+                         bool rank, std::size_t before)
 {
     const std::string_view said = verdict(ranking);
     const Candidate& best = ranking.shifts.front();
@@ -162,17 +226,32 @@ std::string json_results(const Ranking& ranking, const std::string& alphabet, st
     field(out, "verdict", json::quoted(said));
     field(out, "shift", std::to_string(none ? 0 : best.shift));
     field(out, "alphabet", alphabet);
-    field(out, "language", none ? "null" : json::quoted(best.language->code));
-    field(out, "chance", none ? "null" : json::number(best.chance));
+    const bool parts = !none && ranking.in_parts();
+    const Candidate& shown = parts ? ranking.split.candidate : best;
+    field(out, "language", none ? "null" : json::quoted(shown.language->code));
+    field(out, "chance", none ? "null" : json::number(shown.chance));
     field(out, "no_language", none ? "null" : json::number(ranking.none));
+    if (parts) {
+        field(out, "parts", parts_of(ranking.split, before));
+    }
     if (rank) {
         std::string candidates = "[";
         std::string text;
+        bool split_shown = none || ranking.split.parts.empty(); // in its place by chance
         for (std::size_t i = 0; !none && i < ranking.shifts.size(); ++i) {
+            if (!split_shown && ranking.split.candidate.chance > ranking.shifts[i].chance) {
+                candidates.append(i == 0 ? "" : ",")
+                    .append(parts_candidate(ranking.split, before, head))
+                    .append(",");
+                split_shown = true;
+            }
             text.clear();
             decrypt(ranking.best_cipher(), ranking.shifts[i].shift, head, text);
-            candidates += i == 0 ? "" : ",";
+            candidates += i == 0 || candidates.back() == ',' ? "" : ",";
             candidates += candidate(ranking.shifts[i], alphabet, text);
+        }
+        if (!split_shown) {
+            candidates.append(",").append(parts_candidate(ranking.split, before, head));
         }
         field(out, "candidates", candidates + "]");
     }
@@ -221,15 +300,24 @@ struct Guessing {
     NothingMoved* watch; // with -a: the hint when nothing moved
 };
 
-// The ranking of a text, a line per shift; an empty text has none.
+// The ranking of a text, a line per shift; an empty text has none. The
+// reading in parts, if one was weighed, stands in its place by chance.
 void write_ranking(const Ranking& ranking, std::string_view alphabet, std::string_view head)
 {
     std::string text;
+    bool split_shown = head.empty() || ranking.split.parts.empty();
     for (std::size_t i = 0; !head.empty() && i < ranking.shifts.size(); ++i) {
         const Candidate& c = ranking.shifts[i];
+        if (!split_shown && ranking.split.candidate.chance > c.chance) {
+            write_text(parts_line(ranking.split, head));
+            split_shown = true;
+        }
         text.clear();
         decrypt(ranking.best_cipher(), c.shift, head, text);
         write_text(rank_line(c, alphabet, text, ranking.shifts.size()));
+    }
+    if (!split_shown) {
+        write_text(parts_line(ranking.split, head));
     }
 }
 
@@ -245,16 +333,34 @@ void write_rest(const Ranking& ranking, std::string& sample, std::span<char> blo
         }
         return;
     }
+    const auto write = [&out](const char* bytes, std::size_t size) { out(bytes, size); };
+    if (ranking.in_parts()) { // each part of the sample with its shift, the rest with the last's
+        const Parts& split = ranking.split;
+        for (std::size_t i = 0; i < split.parts.size(); ++i) {
+            const std::size_t from = split.parts[i].from;
+            Shifter shifter((26 - split.parts[i].shift) % 26);
+            const std::string_view part = shifter.shift(
+                std::span<char>(sample).subspan(from, part_end(split, i, sample.size()) - from));
+            out(part.data(), part.size());
+            if (i + 1 == split.parts.size()) {
+                shifter.stream(block, read, write);
+            }
+        }
+        return;
+    }
     Shifter shifter = ranking.shifter();
     const std::string_view first = shifter.shift(sample);
     out(first.data(), first.size());
-    shifter.stream(block, read, [&out](const char* bytes, std::size_t size) { out(bytes, size); });
+    shifter.stream(block, read, write);
 }
 
 // What a guess says on standard error of its text, but with --json.
-void report(const Ranking& ranking, std::string_view alphabet, const std::string& label, Languages languages)
+void report(const Ranking& ranking, std::string_view alphabet, const std::string& label, Languages languages,
+            std::size_t before)
 {
-    if (ranking.in_no_language()) {
+    if (ranking.in_parts()) {
+        console::report(label + parts_named(ranking.split, before));
+    } else if (ranking.in_no_language()) {
         console::report(label + "no reading: the text reads in no language under any shift (no language " +
                         percent(ranking.none) + "); written as it is" + other_language(languages));
     } else if (ranking.found() && ranking.moved != 0) { // else no shift changes a byte
@@ -276,7 +382,9 @@ int guess_one(console::Input& in, bool rank_only, const std::string& label, cons
     if (json) {
         write_text(R"({"file":)" + json::quoted(name) + R"(,"text":")");
     }
+    std::size_t before = 0; // bytes passed before the sample
     const auto pass = [&](const char* bytes, std::size_t size) {
+        before += size;
         if (g.watch != nullptr) {
             g.watch->see({bytes, size});
         }
@@ -298,13 +406,13 @@ int guess_one(console::Input& in, bool rank_only, const std::string& label, cons
         write_ranking(ranking, alphabet, head.text());
     } else {
         if (!json) {
-            report(ranking, alphabet, label, g.languages);
+            report(ranking, alphabet, label, g.languages, before);
         }
         write_rest(ranking, sample, g.block, read, out);
     }
     if (json) {
         out.finish();
-        write_text(json_results(ranking, sets_of(cipher, g.command.sets), head.text(), rank_only));
+        write_text(json_results(ranking, sets_of(cipher, g.command.sets), head.text(), rank_only, before));
     }
     if (g.watch != nullptr) { // it saw only what passed before the sample, all of a text with nothing moved
         if (const std::string hint = g.watch->hint(); !hint.empty() && ranking.moved == 0) {

@@ -17,4 +17,9 @@ namespace caesar {
 std::string rank_line(const Candidate& c, std::string_view alphabet, std::string_view decrypted,
                       std::size_t alphabet_size = 26);
 
+// The line of a reading in parts, first when it is the best: P for the
+// shift, then the text's start so decrypted, and each part's shift with
+// its first byte (in the ranked text, from 0).
+std::string parts_line(const Parts& split, std::string_view head);
+
 } // namespace caesar

@@ -4,6 +4,7 @@
 #include "base/utf8.hpp"
 #include "guess/fast_math.hpp"
 #include "guess/languages.hpp"
+#include "guess/parts.hpp"
 #include "guess/scoring.hpp"
 #include "guess/symbols.hpp"
 #include "shift/cha.hpp"
@@ -488,8 +489,13 @@ Scores score_readings(std::string_view text, std::span<const Cipher> ciphers, De
 // has its prior times the language's share of those languages; no
 // language the rest. The candidates, reading by reading, with the chance
 // of none.
+struct Scale {
+    double top = 0; // the greatest score, by which weights are scaled
+    double sum = 0; // of the weights, none's too
+};
+
 std::vector<Candidate> weigh(std::span<const Hypothesis> hypotheses, std::span<const Cipher> ciphers,
-                             const Scores& scores, const LanguageModels& models, double& none)
+                             const Scores& scores, const LanguageModels& models, double& none, Scale& scale)
 {
     std::vector<double> shares(ciphers.size()); // of the languages that read each alphabet
     std::vector<std::bitset<most_languages>> reads(ciphers.size()); // which they are
@@ -530,7 +536,36 @@ std::vector<Candidate> weigh(std::span<const Hypothesis> hypotheses, std::span<c
         c.chance /= sum;
     }
     none = (1 - language_prior) * exp_of(scores.none - top) / sum;
+    scale = {top, sum};
     return out;
+}
+
+// The reading of text in parts, weighed with the others: their chances,
+// and none's, are made room for its own.
+void weigh_in_parts(std::string_view text, std::span<const Hypothesis> hypotheses, const Scores& scores,
+                    const LanguageModels& models, const Scale& scale, std::vector<Candidate>& candidates,
+                    Ranking& out)
+{
+    std::array<std::size_t, 26> of_shift{};
+    for (std::size_t r = 0; r < hypotheses.size() && hypotheses[r].cipher == 0; ++r) {
+        if (!hypotheses[r].scored || hypotheses[r].shift >= 26) {
+            return;
+        }
+        of_shift[static_cast<std::size_t>(hypotheses[r].shift)] = hypotheses[r].scores;
+    }
+    const detail::SingleReadings single{scores.of, of_shift, scale.top, scale.sum, hypotheses.front().prior};
+    detail::PartsWeight parts = detail::weigh_parts(text, models.languages, single);
+    if (parts.parts.parts.empty() || !(parts.weight > 0)) {
+        return;
+    }
+    const double room = scale.sum / (scale.sum + parts.weight);
+    for (Candidate& c : candidates) {
+        c.chance *= room;
+    }
+    out.none *= room;
+    parts.parts.candidate.shift = parts.parts.parts.front().shift;
+    parts.parts.candidate.chance = parts.weight / (scale.sum + parts.weight);
+    out.split = std::move(parts.parts);
 }
 
 // The best hypothesis's alphabet, and its shifts, best first; a shift that
@@ -724,13 +759,17 @@ Ranking rank(std::string_view sample, std::span<const Cipher> ciphers, Languages
         std::fill(scored.of.begin(), scored.of.end(), 0.0);
         scored.none = 0;
     }
-    std::vector<Candidate> candidates = weigh(all.hypotheses, ciphers, scored, models, out.none);
+    Scale scale;
+    std::vector<Candidate> candidates = weigh(all.hypotheses, ciphers, scored, models, out.none, scale);
     if (out.moved != 0 && std::all_of(candidates.begin(), candidates.end(),
                                       [&out](const Candidate& c) { return c.chance < out.none; })) {
         // No hypothesis weighed is likelier than none: before saying so, weigh
         // those that looked hopeless too, as a rough score can be wrong.
         scored = score_readings(text, ciphers, all, models, std::numeric_limits<double>::infinity());
-        candidates = weigh(all.hypotheses, ciphers, scored, models, out.none);
+        candidates = weigh(all.hypotheses, ciphers, scored, models, out.none, scale);
+    }
+    if (out.moved != 0 && !ciphers.empty() && ciphers.front().is_letters()) {
+        weigh_in_parts(text, all.hypotheses, scored, models, scale, candidates, out);
     }
     pick_alphabet(all.hypotheses, candidates, out);
     out.tried = ciphers;

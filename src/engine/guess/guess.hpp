@@ -157,6 +157,17 @@ struct Candidate {
     const model::Language* language = nullptr; // the language in which its decryption reads best
 };
 
+// A text read in parts, each decrypted with a shift of the letters of its
+// own (0: as written): a flag's inside, a spoiler in a plain sentence.
+struct Part {
+    std::size_t from = 0; // its first byte in the text ranked; it runs to the next part's
+    int shift = 0;
+};
+struct Parts {
+    std::vector<Part> parts; // none: no reading in parts is weighed
+    Candidate candidate;     // its chance and language; the shift is that of the first part
+};
+
 // The outcome of a guess: the shifts of the alphabet whose reading is
 // best, best first; of equal chances the smaller shift comes first, so
 // that a text with nothing to move keeps shift 0. The chances of all
@@ -169,12 +180,27 @@ struct Ranking {
     std::size_t moved = 0;         // characters of the sample that some alphabet moves
     std::size_t letters = 0;       // those that the first alphabet moves: the letters, or -a's SET
     std::span<const Cipher> tried; // the ciphers ranked, of which cipher is one
+    // The best reading in parts of the letters, if any; its chance is
+    // counted with the others, which with none add up to at most 1.
+    Parts split;
 
+    // Whether the reading in parts is the best, and likelier than none.
+    [[nodiscard]] bool in_parts() const
+    {
+        return !split.parts.empty() && split.candidate.chance > shifts.front().chance &&
+               split.candidate.chance >= none;
+    }
+    // The chance of the best reading, of one shift or in parts.
+    [[nodiscard]] double best_chance() const
+    {
+        return split.parts.empty() ? shifts.front().chance
+                                   : std::max(shifts.front().chance, split.candidate.chance);
+    }
     // Whether the text has letters and no candidate is likelier than none:
     // a text with none is not in question, and stays as it is.
-    [[nodiscard]] bool in_no_language() const { return letters != 0 && none > shifts.front().chance; }
+    [[nodiscard]] bool in_no_language() const { return letters != 0 && none > best_chance(); }
     // Whether the best candidate is worth writing: else the text stays.
-    [[nodiscard]] bool found() const { return none <= shifts.front().chance; }
+    [[nodiscard]] bool found() const { return none <= best_chance(); }
     // The cipher of the candidates.
     [[nodiscard]] const Cipher& best_cipher() const { return tried[cipher]; }
     // The shifter that decrypts the text with the best candidate.

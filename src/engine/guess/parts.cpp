@@ -1,0 +1,206 @@
+#include "guess/parts.hpp"
+
+#include "guess/scoring.hpp"
+#include "guess/symbols.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace caesar::detail {
+namespace {
+
+// One text in this many is partly shifted, its change of shift at any of
+// its cuts alike: a text of one shift is far the most common.
+constexpr double partly_shifted = 0.01;
+// A flag whose inside is shifted keeps its wrapper as written this often:
+// the wrapper is the format that the task asks for (picoCTF{...}), so it
+// is written out plain, and no language model can tell the shift of a
+// name like HTB or CTF from its letters, which read as random under any.
+constexpr double wrapper_plain = 0.5;
+constexpr int letter_shifts = 26;
+// Beyond this many pieces, the text is cut no more: each costs a score
+// under every shift.
+constexpr std::size_t most_pieces = 64;
+
+bool is_letter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool is_word_char(char c)
+{
+    return is_letter(c) || (c >= '0' && c <= '9') || c == '_';
+}
+
+// Whether a piece may start at i: after a word's brace, a colon or dash
+// between spaces, a sentence's end or a line end.
+bool cut_at(std::string_view text, std::size_t i)
+{
+    const char before = text[i - 1];
+    if (before == '\n') {
+        return true;
+    }
+    if (before == '{') {
+        return i >= 2 && is_letter(text[i - 2]);
+    }
+    if (before != ' ' || i < 2) {
+        return false;
+    }
+    const char mark = text[i - 2];
+    if (mark == ':' || mark == '.' || mark == '!' || mark == '?') {
+        return true;
+    }
+    return mark == '-' && i >= 3 && text[i - 3] == ' ';
+}
+
+} // namespace
+
+std::vector<std::size_t> cuts_of(std::string_view text)
+{
+    std::vector<std::size_t> out;
+    for (std::size_t i = 1; i < text.size() && out.size() + 1 < most_pieces; ++i) {
+        if (cut_at(text, i)) {
+            out.push_back(i);
+        }
+    }
+    return out;
+}
+
+bool starts_with_wrapper(std::string_view text, std::span<const std::size_t> cuts)
+{
+    if (cuts.empty() || text[cuts.front() - 1] != '{') {
+        return false;
+    }
+    const std::string_view wrapper = text.substr(0, cuts.front() - 1);
+    return std::all_of(wrapper.begin(), wrapper.end(), is_word_char);
+}
+
+PartsWeight weigh_parts(std::string_view text, Languages languages, const SingleReadings& single)
+{
+    PartsWeight out;
+    const std::vector<std::size_t> cuts = cuts_of(text);
+    std::vector<std::size_t> letters_languages; // index among those weighed
+    for (std::size_t l = 0; l < languages.size(); ++l) {
+        if (languages[l]->script == nullptr) {
+            letters_languages.push_back(l);
+        }
+    }
+    if (cuts.empty() || letters_languages.empty()) {
+        return out;
+    }
+    // Each piece's score under each shift, in each slot's language.
+    const std::size_t pieces = cuts.size() + 1;
+    std::vector<std::array<Each<double>, letter_shifts>> score(pieces);
+    const Borrowing borrowed = borrowing();
+    Symbols as_read;
+    Symbols shifted;
+    for (std::size_t p = 0; p < pieces; ++p) {
+        const std::size_t from = p == 0 ? 0 : cuts[p - 1];
+        const std::size_t to = p == cuts.size() ? text.size() : cuts[p];
+        read_symbols(text.substr(from, to - from), as_read);
+        for (int s = 0; s < letter_shifts; ++s) {
+            shift_symbols(as_read, s, shifted);
+            score[p][static_cast<std::size_t>(s)] = scores_of(shifted, borrowed);
+        }
+    }
+    // ln of a change of shift at a cut, against none: the wrapper's cut
+    // from shift 0 has its own.
+    const double change = std::log(partly_shifted / static_cast<double>(cuts.size()) / (letter_shifts - 1));
+    const double stay = std::log(1 - partly_shifted / static_cast<double>(cuts.size()));
+    const bool wrapper = starts_with_wrapper(text, cuts);
+    const double unwrap = std::log(wrapper_plain / (1 - wrapper_plain));
+    // A wrapper is left as written or shifted with the inside, no other way.
+    const auto moved_by = [&](std::size_t p, std::size_t from, std::size_t to) {
+        if (from == to) {
+            return stay;
+        }
+        if (p == 1 && wrapper) {
+            return from == 0 ? unwrap : -std::numeric_limits<double>::infinity();
+        }
+        return change;
+    };
+    double shares = 0;
+    for (const std::size_t l : letters_languages) {
+        shares += share(languages[l]);
+    }
+    // For each language, the best shift of each piece by a dynamic
+    // programme; the path of the language whose reading is best wins.
+    constexpr double never = -std::numeric_limits<double>::infinity();
+    std::vector<std::array<int, letter_shifts>> back(pieces);
+    double best_weight = 0;
+    for (const std::size_t l : letters_languages) {
+        const std::size_t slot = model::slot_of(languages[l]->tag);
+        std::array<double, letter_shifts> v{};
+        for (std::size_t s = 0; s < letter_shifts; ++s) {
+            v[s] = score[0][s][slot];
+        }
+        for (std::size_t p = 1; p < pieces; ++p) {
+            std::array<double, letter_shifts> next{};
+            for (std::size_t s = 0; s < letter_shifts; ++s) {
+                double best = never;
+                int from = 0;
+                for (std::size_t t = 0; t < letter_shifts; ++t) {
+                    const double moved = moved_by(p, t, s);
+                    if (v[t] + moved > best) {
+                        best = v[t] + moved;
+                        from = static_cast<int>(t);
+                    }
+                }
+                next[s] = best + score[p][s][slot];
+                back[p][s] = from;
+            }
+            v = next;
+        }
+        const auto last = static_cast<std::size_t>(std::max_element(v.begin(), v.end()) - v.begin());
+        std::vector<int> path(pieces);
+        path[pieces - 1] = static_cast<int>(last);
+        for (std::size_t p = pieces - 1; p > 0; --p) {
+            path[p - 1] = back[p][static_cast<std::size_t>(path[p])];
+        }
+        if (std::all_of(path.begin(), path.end(), [&path](int s) { return s == path.front(); })) {
+            continue;
+        }
+        // Weighed as a single reading is, its score anchored on the best
+        // single shift's in each language: the pieces, scored apart, tell
+        // how much better the path reads than that shift, not how well.
+        double weight = 0;
+        for (const std::size_t k : letters_languages) {
+            const std::size_t at = model::slot_of(languages[k]->tag);
+            std::size_t top_shift = 0;
+            for (std::size_t s = 1; s < letter_shifts; ++s) {
+                if (single.scores[single.of_shift[s] + k] > single.scores[single.of_shift[top_shift] + k]) {
+                    top_shift = s;
+                }
+            }
+            double gain = 0;
+            for (std::size_t p = 0; p < pieces; ++p) {
+                const auto s = static_cast<std::size_t>(path[p]);
+                gain += score[p][s][at] - score[p][top_shift][at];
+                if (p != 0) {
+                    const auto t = static_cast<std::size_t>(path[p - 1]);
+                    gain += moved_by(p, t, s);
+                }
+            }
+            const double anchored = single.scores[single.of_shift[top_shift] + k] + gain;
+            if (anchored != never) {
+                weight += single.prior * share(languages[k]) / shares * std::exp(anchored - single.top);
+            }
+        }
+        if (weight > best_weight) {
+            best_weight = weight;
+            out.parts.parts.clear();
+            for (std::size_t p = 0; p < pieces; ++p) {
+                if (p == 0 || path[p] != path[p - 1]) {
+                    out.parts.parts.push_back({p == 0 ? 0 : cuts[p - 1], path[p]});
+                }
+            }
+            out.parts.candidate.language = languages[l];
+        }
+    }
+    out.weight = best_weight;
+    return out;
+}
+
+} // namespace caesar::detail
