@@ -553,9 +553,16 @@ void weigh_in_parts(std::string_view text, std::span<const Hypothesis> hypothese
         }
         of_shift[static_cast<std::size_t>(hypotheses[r].shift)] = hypotheses[r].scores;
     }
-    const detail::SingleReadings single{scores.of, of_shift, scale.top, scale.sum, hypotheses.front().prior};
+    const auto best =
+        std::max_element(candidates.begin(), candidates.begin() + 26,
+                         [](const Candidate& x, const Candidate& y) { return x.chance < y.chance; });
+    const detail::SingleReadings single{scores.of,  of_shift, scale.top, scale.sum, hypotheses.front().prior,
+                                        best->shift};
     detail::PartsWeight parts = detail::weigh_parts(text, models.languages, single);
-    if (parts.parts.parts.empty() || !(parts.weight > 0)) {
+    // Left out when too unlikely to change a figure that the ranking
+    // shows: a text of one shift is ranked as before.
+    constexpr double shown = 5e-5;
+    if (parts.parts.parts.empty() || !(parts.weight > shown * (scale.sum + parts.weight))) {
         return;
     }
     const double room = scale.sum / (scale.sum + parts.weight);

@@ -2,11 +2,13 @@
 
 #include "guess/scoring.hpp"
 #include "guess/symbols.hpp"
+#include "shift/cha.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace caesar::detail {
 namespace {
@@ -14,11 +16,16 @@ namespace {
 // One text in this many is partly shifted, its change of shift at any of
 // its cuts alike: a text of one shift is far the most common.
 constexpr double partly_shifted = 0.01;
-// A flag whose inside is shifted keeps its wrapper as written this often:
-// the wrapper is the format that the task asks for (picoCTF{...}), so it
-// is written out plain, and no language model can tell the shift of a
-// name like HTB or CTF from its letters, which read as random under any.
-constexpr double wrapper_plain = 0.5;
+// Of flags shifted, those whose wrapper is left as written, the inside
+// alone shifted: tools shift the whole text, so most are shifted whole.
+// A wrapper that reads as a word or a name plain (picoCTF) and not shifted
+// wins by its letters; of an acronym (HTB, CTF), whose letters read as
+// random under any shift, this is the chance shown, and the whole flag's
+// reading stays the answer, as it was.
+constexpr double wrapper_plain = 0.05;
+// Of partly shifted texts, those with no part as written, each part
+// under a key of its own: most leave the rest plain.
+constexpr double all_shifted = 0.01;
 constexpr int letter_shifts = 26;
 // Beyond this many pieces, the text is cut no more: each costs a score
 // under every shift.
@@ -119,17 +126,22 @@ PartsWeight weigh_parts(std::string_view text, Languages languages, const Single
         if (p == 1 && wrapper) {
             return from == 0 ? unwrap : -std::numeric_limits<double>::infinity();
         }
-        return change;
+        return from == 0 || to == 0 ? change : change + std::log(all_shifted);
     };
+    read_symbols(text, as_read);
+    const double scale = Noise::in_words(as_read); // as the single readings are scaled
+    std::string decrypted;
     double shares = 0;
     for (const std::size_t l : letters_languages) {
         shares += share(languages[l]);
     }
-    // For each language, the best shift of each piece by a dynamic
-    // programme; the path of the language whose reading is best wins.
+    // The paths weighed: for each language, the best shift of each piece
+    // by a dynamic programme; and for a flag, its wrapper as written and
+    // the rest under the best single shift, which pieces read apart can
+    // miss (HTB{ alone is no acronym among small letters).
     constexpr double never = -std::numeric_limits<double>::infinity();
     std::vector<std::array<int, letter_shifts>> back(pieces);
-    double best_weight = 0;
+    std::vector<std::vector<int>> paths;
     for (const std::size_t l : letters_languages) {
         const std::size_t slot = model::slot_of(languages[l]->tag);
         std::array<double, letter_shifts> v{};
@@ -159,36 +171,54 @@ PartsWeight weigh_parts(std::string_view text, Languages languages, const Single
         for (std::size_t p = pieces - 1; p > 0; --p) {
             path[p - 1] = back[p][static_cast<std::size_t>(path[p])];
         }
+        paths.push_back(std::move(path));
+    }
+    if (wrapper) {
+        std::vector<int> path(pieces, single.best_shift);
+        path.front() = 0;
+        paths.push_back(std::move(path));
+    }
+    std::sort(paths.begin(), paths.end());
+    paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+    double best_weight = 0;
+    for (const std::vector<int>& path : paths) {
         if (std::all_of(path.begin(), path.end(), [&path](int s) { return s == path.front(); })) {
             continue;
         }
-        // Weighed as a single reading is, its score anchored on the best
-        // single shift's in each language: the pieces, scored apart, tell
-        // how much better the path reads than that shift, not how well.
+        // Weighed as a single reading is: the text decrypted part by part
+        // and read whole, as pieces read apart lose what joins them (the
+        // acronym of a flag's wrapper among the small letters of its inside).
+        double path_prior = 0;
+        decrypted.clear();
+        for (std::size_t p = 0; p < pieces; ++p) {
+            const std::size_t from = p == 0 ? 0 : cuts[p - 1];
+            const std::size_t to = p == cuts.size() ? text.size() : cuts[p];
+            const auto shift = static_cast<std::size_t>(path[p]);
+            if (p != 0) {
+                path_prior += moved_by(p, static_cast<std::size_t>(path[p - 1]), shift);
+            }
+            std::string piece(text.substr(from, to - from));
+            shift_word(piece, rotation_undoing(path[p], letter_shifts));
+            decrypted += piece;
+        }
+        read_symbols(decrypted, as_read);
+        const Each<double> whole = scores_of(as_read, borrowed);
         double weight = 0;
+        double most = 0;
+        const Language* best_language = nullptr; // in which it reads best
         for (const std::size_t k : letters_languages) {
-            const std::size_t at = model::slot_of(languages[k]->tag);
-            std::size_t top_shift = 0;
-            for (std::size_t s = 1; s < letter_shifts; ++s) {
-                if (single.scores[single.of_shift[s] + k] > single.scores[single.of_shift[top_shift] + k]) {
-                    top_shift = s;
-                }
-            }
-            double gain = 0;
-            for (std::size_t p = 0; p < pieces; ++p) {
-                const auto s = static_cast<std::size_t>(path[p]);
-                gain += score[p][s][at] - score[p][top_shift][at];
-                if (p != 0) {
-                    const auto t = static_cast<std::size_t>(path[p - 1]);
-                    gain += moved_by(p, t, s);
-                }
-            }
-            const double anchored = single.scores[single.of_shift[top_shift] + k] + gain;
-            if (anchored != never) {
-                weight += single.prior * share(languages[k]) / shares * std::exp(anchored - single.top);
+            const Language& language = *languages[k];
+            const double read =
+                whole[model::slot_of(language.tag)] + accents_score(language, as_read) - scale;
+            const double in_it =
+                single.prior * share(&language) / shares * std::exp(read + path_prior - single.top);
+            weight += in_it;
+            if (in_it > most) {
+                most = in_it;
+                best_language = &language;
             }
         }
-        if (weight > best_weight) {
+        if (weight > best_weight && best_language != nullptr) {
             best_weight = weight;
             out.parts.parts.clear();
             for (std::size_t p = 0; p < pieces; ++p) {
@@ -196,7 +226,7 @@ PartsWeight weigh_parts(std::string_view text, Languages languages, const Single
                     out.parts.parts.push_back({p == 0 ? 0 : cuts[p - 1], path[p]});
                 }
             }
-            out.parts.candidate.language = languages[l];
+            out.parts.candidate.language = best_language;
         }
     }
     out.weight = best_weight;

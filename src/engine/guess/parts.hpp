@@ -34,6 +34,7 @@ struct SingleReadings {
     double top = 0;                        // the scores' greatest, by which weights are scaled
     double sum = 0;                        // of the weights, none's too
     double prior = 0;                      // of a letter shift
+    int best_shift = 0;                    // the likeliest
 };
 
 // The best reading of text in parts, with its weight on the scale of the
