@@ -257,12 +257,14 @@ def rot_graph(text, n):
 
 def read_ranking(out):
     """A ranking's lines as (shift, chance, language, alphabet): the
-    alphabet is "" for the letters."""
+    alphabet is "" for the letters. A reading in parts, P, has shift -1:
+    it is no one shift."""
     rows = []
     for line in out:
         rest = line[17:]
         alphabet = rest.split("  ", 1)[0] if rest.startswith("[:") else ""
-        rows.append((int(line[:2]), float(line[4:11].strip().rstrip("%")) / 100, line[13:15], alphabet))
+        shift = -1 if line[:2] == " P" else int(line[:2])
+        rows.append((shift, float(line[4:11].strip().rstrip("%")) / 100, line[13:15], alphabet))
     return rows
 
 

@@ -187,6 +187,24 @@ bool valid_utf8(std::string_view line)
     return true;
 }
 
+// A reading in parts: parts in order from the sample's start, each with a
+// letter shift, and a chance that leaves the sum of all at most 1.
+void check_parts(const caesar::Ranking& ranking, std::string_view text, std::string_view sample, double sum)
+{
+    const std::vector<caesar::Part>& parts = ranking.split.parts;
+    if (parts.front().from != 0 || ranking.split.candidate.language == nullptr ||
+        !(ranking.split.candidate.chance >= 0) || sum + ranking.split.candidate.chance > 1 + 1e-9 ||
+        sample.size() > text.size()) {
+        std::abort();
+    }
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (parts[i].shift < 0 || parts[i].shift >= 26 || parts[i].from >= sample.size() ||
+            (i != 0 && (parts[i].from <= parts[i - 1].from || parts[i].shift == parts[i - 1].shift))) {
+            std::abort();
+        }
+    }
+}
+
 // The guess on any bytes: a sound ranking, every line of it valid UTF-8
 // with no raw control character, and an output that is the text under
 // the best reading, or the text as it is. A small block and a small
@@ -229,8 +247,33 @@ void check_guess(std::string_view text, std::uint32_t seed)
         (ranking.cipher == 0 && sum > 1 + 1e-9)) {
         std::abort();
     }
+    if (!ranking.split.parts.empty()) {
+        check_parts(ranking, text, sample, sum);
+    }
     std::string want(text);
-    if (ranking.found()) {
+    if (ranking.in_parts()) {
+        // As the command line writes it: each part of the sample with its
+        // own shift, the rest streamed with the last part's. Shifted back
+        // part by part with the shifts reported, it is the text again.
+        const std::vector<caesar::Part>& parts = ranking.split.parts;
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const std::size_t from = parts[i].from;
+            const std::size_t to = i + 1 < parts.size() ? parts[i + 1].from : sample.size();
+            caesar::Shifter shifter((26 - parts[i].shift) % 26);
+            std::string piece = sample.substr(from, to - from);
+            std::string back(shifter.shift(piece));
+            if (i + 1 == parts.size()) {
+                while (const std::size_t n = read(block, sizeof block)) {
+                    back += shifter.shift({block, n});
+                }
+            }
+            out += back;
+            if (rotate_text(back, parts[i].shift) != text.substr(out.size() - back.size(), back.size())) {
+                std::abort();
+            }
+        }
+        want = out;
+    } else if (ranking.found()) {
         const int shift = ranking.shifts.front().shift;
         if (ranking.cipher == 0) {
             want = rotate_text(text, (26 - shift) % 26);

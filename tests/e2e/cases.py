@@ -426,6 +426,18 @@ CASES = [
     Case("guess an ambiguous word: the output, and a warning", b"DAWN\n", b"HEAR\n",
          stderr=b"caesar: uncertain guess: shift 22 (74.01%, en) or 0 (12.76%, en), no language 0.18%; "
                 b"'caesar --guess --rank' shows every shift\n", args=("-g",)),
+    # Partly shifted: each part decrypted with its own shift, and said so.
+    Case("guess a spoiler inside a plain sentence", b"The butler did it: Gur ohgyre qvq vg.\n",
+         b"The butler did it: The butler did it.\n",
+         stderr=b"caesar: decrypted in 2 parts (100.00%, en): bytes 0-18 as written, 19 to the end with shift 13\n",
+         args=("-g",)),
+    Case("guess a flag whose wrapper is as written", b"picoCTF{dspttjoh_uif_svcjdpo}",
+         b"picoCTF{crossing_the_rubicon}",
+         stderr=b"caesar: decrypted in 2 parts (99.63%, it): bytes 0-7 as written, 8 to the end with shift 1\n",
+         args=("-g",)),
+    Case("the ranking shows the reading in parts in its place", b"HTB{tk_ymj}",
+         b" 5   97.86%  en  COW{of_the}\n P    2.14%  en  HTB{of_the}  (shift 0 from byte 0, 5 from byte 4)\n",
+         args=("-g", "--rank"), prefix=True),
     # The command line, where a fault could slip by.
     Case("a shift of -9 is a shift, never an option", b"abc", b"rst", args=("-9",)),
     usage("--alphabet without a SET", ("--alphabet",), b"--alphabet needs a SET, as in 'caesar --alphabet=0-9 3'"),

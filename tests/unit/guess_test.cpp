@@ -1,5 +1,6 @@
 #include "guess/fast_math.hpp"
 #include "guess/guess.hpp"
+#include "guess/parts.hpp"
 #include "guess/scoring.hpp"
 #include "guess/symbols.hpp"
 #include "shift/cha.hpp"
@@ -397,6 +398,59 @@ TEST(Rank, ReadsShortScriptTextsAsPasted)
 }
 
 // Digits and signs that stand for letters inside words are read as them.
+// A text shifted in part: each part is decrypted with its own shift, the
+// plain ones with 0; a text of one shift is read as one.
+TEST(Rank, ReadsATextShiftedInParts)
+{
+    struct Row {
+        std::string_view text;
+        std::vector<caesar::Part> parts; // none: read under one shift
+    };
+    const std::vector<Row> rows = {
+        {"The butler did it: Gur ohgyre qvq vg.", {{0, 0}, {19, 13}}}, // a spoiler after ': '
+        {"picoCTF{dspttjoh_uif_svcjdpo}", {{0, 0}, {8, 1}}},           // the wrapper as written
+        {"Meet me at the old bridge.\nAol kvjbtluaz hyl bukly aol zavul.", {{0, 0}, {27, 7}}}, // a line
+        {"Gur ohgyre qvq vg: ur jnf va gur tneqra jvgu gur xavsr.", {}}, // one shift, cut or not
+        {"Wkh vwruhv duh forvhg. Wkh pdq vdlg vr dw wkh grru.", {}},
+    };
+    for (const Row& row : rows) {
+        const caesar::Ranking r = rank(row.text, every);
+        EXPECT_EQ(r.in_parts(), !row.parts.empty()) << row.text;
+        if (!row.parts.empty()) {
+            ASSERT_EQ(r.split.parts.size(), row.parts.size()) << row.text;
+            for (std::size_t i = 0; i < row.parts.size(); ++i) {
+                EXPECT_EQ(r.split.parts[i].from, row.parts[i].from) << row.text;
+                EXPECT_EQ(r.split.parts[i].shift, row.parts[i].shift) << row.text;
+            }
+            EXPECT_GT(r.split.candidate.chance, caesar::sure_chance) << row.text;
+        }
+    }
+    // An acronym's letters tell nothing of its shift: HTB{of_the} with its
+    // wrapper as written and COW{of_the} shifted whole read alike, and the
+    // prior keeps the whole flag's reading, never sure of it.
+    const caesar::Ranking flag = rank("HTB{tk_ymj}", every);
+    EXPECT_FALSE(flag.in_parts());
+    EXPECT_EQ(flag.shifts.front().shift, 5);
+    EXPECT_LT(flag.shifts.front().chance, 0.99);
+    ASSERT_EQ(flag.split.parts.size(), 2U);
+    EXPECT_EQ(flag.split.parts[1].shift, 5);
+    // The chances, the reading in parts's with them, add up to at most 1.
+    const double sum =
+        std::accumulate(flag.shifts.begin(), flag.shifts.end(), flag.none + flag.split.candidate.chance,
+                        [](double x, const caesar::Candidate& c) { return x + c.chance; });
+    EXPECT_LE(sum, 1 + 1e-9);
+}
+
+// Where a text may change its shift: after a word's brace, ': ', ' - ',
+// a sentence's end and a line end; not inside words or numbers.
+TEST(Reading, CutsAtWidePlaces)
+{
+    EXPECT_EQ(caesar::detail::cuts_of("flag{a_b} x: y - z. w\nv 3.5 {q} a-b"),
+              (std::vector<std::size_t>{5, 13, 17, 20, 22}));
+    EXPECT_TRUE(caesar::detail::starts_with_wrapper("HTB{x}", caesar::detail::cuts_of("HTB{x}")));
+    EXPECT_FALSE(caesar::detail::starts_with_wrapper("a b{x}", caesar::detail::cuts_of("a b{x}")));
+}
+
 TEST(Rank, ReadsLeetspeak)
 {
     for (const auto& [flag, shift] :
