@@ -258,11 +258,12 @@ void check_guess(std::string_view text, std::uint32_t seed)
         const std::vector<caesar::Part>& parts = ranking.split.parts;
         for (std::size_t i = 0; i < parts.size(); ++i) {
             const std::size_t from = parts[i].from;
-            const std::size_t to = i + 1 < parts.size() ? parts[i + 1].from : sample.size();
+            const bool last = i + 1 == parts.size();
+            const std::size_t to = last ? sample.size() : parts[i + 1].from;
             caesar::Shifter shifter((26 - parts[i].shift) % 26);
             std::string piece = sample.substr(from, to - from);
             std::string back(shifter.shift(piece));
-            if (i + 1 == parts.size()) {
+            if (last) {
                 while (const std::size_t n = read(block, sizeof block)) {
                     back += shifter.shift({block, n});
                 }

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <string>
 
 namespace caesar::detail {
@@ -131,10 +132,9 @@ PartsWeight weigh_parts(std::string_view text, Languages languages, const Single
     read_symbols(text, as_read);
     const double scale = Noise::in_words(as_read); // as the single readings are scaled
     std::string decrypted;
-    double shares = 0;
-    for (const std::size_t l : letters_languages) {
-        shares += share(languages[l]);
-    }
+    const double shares =
+        std::accumulate(letters_languages.begin(), letters_languages.end(), 0.0,
+                        [&languages](double sum, std::size_t l) { return sum + share(languages[l]); });
     // The paths weighed: for each language, the best shift of each piece
     // by a dynamic programme; and for a flag, its wrapper as written and
     // the rest under the best single shift, which pieces read apart can
