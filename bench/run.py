@@ -310,7 +310,8 @@ def guess_evaluation(quick):
         ranking = guess(cipher)
         alphabet = "[:graph:]" if graph else ""
         size = 94 if ranking[0][3] else 26
-        if len(ranking) != size or sorted(s for s, _, _, _ in ranking) != list(range(size)):
+        shifts = [s for s, _, _, _ in ranking if s >= 0]  # a reading in parts, if listed, is none of them
+        if len(shifts) != size or sorted(shifts) != list(range(size)):
             sys.exit(f"bench: --rank did not list the {size} shifts for {cipher!r}")
         top, top_chance, _, top_alphabet = ranking[0]
         n, right, baseline, top_right = classes.get(cls, (0, 0, 0, 0))
