@@ -397,7 +397,6 @@ TEST(Rank, ReadsShortScriptTextsAsPasted)
     }
 }
 
-// Digits and signs that stand for letters inside words are read as them.
 // A text shifted in part: each part is decrypted with its own shift, the
 // plain ones with 0; a text of one shift is read as one.
 TEST(Rank, ReadsATextShiftedInParts)
@@ -409,6 +408,9 @@ TEST(Rank, ReadsATextShiftedInParts)
     const std::vector<Row> rows = {
         {"The butler did it: Gur ohgyre qvq vg.", {{0, 0}, {19, 13}}}, // a spoiler after ': '
         {"picoCTF{dspttjoh_uif_svcjdpo}", {{0, 0}, {8, 1}}},           // the wrapper as written
+        {"lactf{ct_hv1g_zwq3b53_15}", {{0, 0}, {6, 14}}},              // a contest's name as written
+        {"DUCTF{vj3_0w7rw7_ht0o_vjg_rt0itco}", {{0, 0}, {6, 2}}},
+        {"QHPGS{vagraqrq_gb_crezvg}", {}}, // shifted whole, the name too: DUCTF
         {"Meet me at the old bridge.\nAol kvjbtluaz hyl bukly aol zavul.", {{0, 0}, {27, 7}}}, // a line
         {"Gur ohgyre qvq vg: ur jnf va gur tneqra jvgu gur xavsr.", {}}, // one shift, cut or not
         {"Wkh vwruhv duh forvhg. Wkh pdq vdlg vr dw wkh grru.", {}},
@@ -449,8 +451,25 @@ TEST(Reading, CutsAtWidePlaces)
               (std::vector<std::size_t>{5, 13, 17, 20, 22}));
     EXPECT_TRUE(caesar::detail::starts_with_wrapper("HTB{x}", caesar::detail::cuts_of("HTB{x}")));
     EXPECT_FALSE(caesar::detail::starts_with_wrapper("a b{x}", caesar::detail::cuts_of("a b{x}")));
+    // Of those, the cuts kept: each piece tells its shift with six letters
+    // in words of two or more, or is a flag's name or inside.
+    const struct {
+        std::string_view text;
+        std::vector<std::size_t> cuts;
+    } rows[] = {
+        {"The butler did it: Gur ohgyre qvq vg.", {19}},
+        {"Het volume is bezet. Om het apparaat: Op", {21}}, // a word cut short joins the piece before
+        {"a multiple of 4): k, 1, 2, k-1, k-2", {}},        // single letters tell nothing
+        {"Re: Gur ohgyre qvq vg.", {}},                     // the first piece joins the one after
+        {"Read the Version: A - Gur guerfubyq vf.", {22}},  // one between joins the one before: A stays plain
+        {"HTB{tk_ymj}", {4}},                               // a flag's name and inside, short as they are
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(caesar::detail::telling_cuts(row.text), row.cuts) << row.text;
+    }
 }
 
+// Digits and signs that stand for letters inside words are read as them.
 TEST(Rank, ReadsLeetspeak)
 {
     for (const auto& [flag, shift] :

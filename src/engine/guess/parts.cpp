@@ -27,6 +27,12 @@ constexpr double wrapper_plain = 0.05;
 // Of partly shifted texts, those with no part as written, each part
 // under a key of its own: most leave the rest plain.
 constexpr double all_shifted = 0.01;
+// Of flags' names, those that name the contest as one: CTF, picoCTF,
+// DUCTF. Such a name as written, against letters at random, is as likely
+// as three letters are not; so is its shift under which it reads so,
+// which tells a wrapper left as written from one shifted with the rest
+// (HTB and UGO are both acronyms, but picoCTF is one and wpjvJAM not).
+constexpr double contest_named = 0.5;
 constexpr int letter_shifts = 26;
 // Beyond this many pieces, the text is cut no more: each costs a score
 // under every shift.
@@ -40,6 +46,25 @@ bool is_letter(char c)
 bool is_word_char(char c)
 {
     return is_letter(c) || (c >= '0' && c <= '9') || c == '_';
+}
+
+char lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// ln of how much likelier a flag's name is, decrypted with shift, as the
+// name of a contest than as letters at random: 0 if it names none.
+double contest_gain(std::string_view name, int shift)
+{
+    std::string read(name);
+    shift_word(read, rotation_undoing(shift, letter_shifts));
+    std::transform(read.begin(), read.end(), read.begin(), lower);
+    if (read.find("ctf") == std::string::npos) {
+        return 0;
+    }
+    const double places = static_cast<double>(read.size() - 2);
+    return std::log(contest_named) + 3 * std::log(26.0) - std::log(places);
 }
 
 // Whether a piece may start at i: after a word's brace, a colon or dash
@@ -76,6 +101,48 @@ std::vector<std::size_t> cuts_of(std::string_view text)
     return out;
 }
 
+namespace {
+
+// Whether a piece holds letters enough to tell its shift: so many in words
+// of two or more. Single letters (x, 1, x-1) and a word cut short at a
+// snippet's end read better under some other shift by chance alone.
+constexpr std::size_t telling_letters = 6;
+
+bool tells_shift(std::string_view piece)
+{
+    std::size_t letters = 0;
+    std::size_t run = 0;
+    for (const char c : piece) {
+        if (is_letter(c)) {
+            ++run;
+            continue;
+        }
+        letters += run >= 2 ? run : 0;
+        run = 0;
+    }
+    letters += run >= 2 ? run : 0;
+    return letters >= telling_letters;
+}
+
+} // namespace
+
+std::vector<std::size_t> telling_cuts(std::string_view text)
+{
+    const std::vector<std::size_t> cuts = cuts_of(text);
+    const bool wrapper = starts_with_wrapper(text, cuts);
+    std::vector<std::size_t> out;
+    for (std::size_t i = 0; i < cuts.size(); ++i) {
+        const std::size_t to = i + 1 < cuts.size() ? cuts[i + 1] : text.size();
+        if ((wrapper && i == 0) || tells_shift(text.substr(cuts[i], to - cuts[i]))) {
+            out.push_back(cuts[i]);
+        }
+    }
+    if (!out.empty() && !wrapper && !tells_shift(text.substr(0, out.front()))) {
+        out.erase(out.begin());
+    }
+    return out;
+}
+
 bool starts_with_wrapper(std::string_view text, std::span<const std::size_t> cuts)
 {
     if (cuts.empty() || text[cuts.front() - 1] != '{') {
@@ -88,7 +155,7 @@ bool starts_with_wrapper(std::string_view text, std::span<const std::size_t> cut
 PartsWeight weigh_parts(std::string_view text, Languages languages, const SingleReadings& single)
 {
     PartsWeight out;
-    const std::vector<std::size_t> cuts = cuts_of(text);
+    const std::vector<std::size_t> cuts = telling_cuts(text);
     std::vector<std::size_t> letters_languages; // index among those weighed
     for (std::size_t l = 0; l < languages.size(); ++l) {
         if (languages[l]->script == nullptr) {
@@ -118,14 +185,23 @@ PartsWeight weigh_parts(std::string_view text, Languages languages, const Single
     const double change = std::log(partly_shifted / static_cast<double>(cuts.size()) / (letter_shifts - 1));
     const double stay = std::log(1 - partly_shifted / static_cast<double>(cuts.size()));
     const bool wrapper = starts_with_wrapper(text, cuts);
-    const double unwrap = std::log(wrapper_plain / (1 - wrapper_plain));
-    // A wrapper is left as written or shifted with the inside, no other way.
+    // A wrapper is left as written or shifted with the inside, no other way;
+    // as written, its name is weighed against the name that the inside's
+    // shift would make of it.
+    std::array<double, letter_shifts> unwrap{};
+    if (wrapper) {
+        const std::string_view name = text.substr(0, cuts.front() - 1);
+        for (int s = 0; s < letter_shifts; ++s) {
+            unwrap[static_cast<std::size_t>(s)] =
+                std::log(wrapper_plain / (1 - wrapper_plain)) + contest_gain(name, 0) - contest_gain(name, s);
+        }
+    }
     const auto moved_by = [&](std::size_t p, std::size_t from, std::size_t to) {
         if (from == to) {
             return stay;
         }
         if (p == 1 && wrapper) {
-            return from == 0 ? unwrap : -std::numeric_limits<double>::infinity();
+            return from == 0 ? unwrap[to] : -std::numeric_limits<double>::infinity();
         }
         return from == 0 || to == 0 ? change : change + std::log(all_shifted);
     };

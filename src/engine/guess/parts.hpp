@@ -21,6 +21,12 @@ namespace caesar::detail {
 // a sentence's end and after a line end.
 std::vector<std::size_t> cuts_of(std::string_view text);
 
+// The cuts between pieces that each tell their shift, with six letters or
+// more in words of two or more: one that does not joins the piece before,
+// the first the one after; a flag's name and its inside stay apart, as
+// their form says where they meet.
+std::vector<std::size_t> telling_cuts(std::string_view text);
+
 // Whether the text starts with a flag's wrapper, a word and `{`, that ends
 // where its first piece does.
 bool starts_with_wrapper(std::string_view text, std::span<const std::size_t> cuts);
