@@ -219,8 +219,9 @@ void check_guess(std::string_view text, std::uint32_t seed)
     std::string sample;
     char block[7];
     const std::size_t passed = caesar::read_sample(block, sample, std::ref(read), append, moved, 40, 100);
-    const caesar::Ranking ranking = caesar::rank(sample, ciphers);
+    caesar::Ranking ranking = caesar::rank(sample, ciphers);
     sample.erase(0, passed); // in out already
+    ranking.split.skip(passed);
     const caesar::Cipher& cipher = ciphers[ranking.cipher];
     const auto size = static_cast<std::size_t>(cipher.size());
     std::vector<bool> seen(size);
@@ -249,6 +250,10 @@ void check_guess(std::string_view text, std::uint32_t seed)
     }
     if (!ranking.split.parts.empty()) {
         check_parts(ranking, text, sample, sum);
+        const std::string line = caesar::parts_line(ranking.split, head.text(), out.size());
+        if (line.back() != '\n' || !valid_utf8(std::string_view(line).substr(0, line.size() - 1))) {
+            std::abort();
+        }
     }
     std::string want(text);
     if (ranking.in_parts()) {

@@ -84,7 +84,7 @@ std::string parts_named(const Parts& split, std::size_t before)
                       "):";
     for (std::size_t i = 0; i < split.parts.size(); ++i) {
         const Part& part = split.parts[i];
-        out.append(i == 0 ? " bytes " : ", ").append(std::to_string(before + part.from));
+        out.append(i == 0 ? " bytes " : ", ").append(std::to_string(part_start(split, i, before)));
         if (i + 1 < split.parts.size()) {
             out.append("-").append(std::to_string(before + split.parts[i + 1].from - 1));
         } else {
@@ -186,10 +186,10 @@ std::string candidate(const Candidate& c, const std::string& alphabet, std::stri
 std::string parts_of(const Parts& split, std::size_t before)
 {
     std::string out = "[";
-    for (const Part& part : split.parts) {
-        out += out.size() > 1 ? ",{" : "{";
-        field(out, "from", std::to_string(before + part.from));
-        field(out, "shift", std::to_string(part.shift));
+    for (std::size_t i = 0; i < split.parts.size(); ++i) {
+        out += i == 0 ? "{" : ",{";
+        field(out, "from", std::to_string(part_start(split, i, before)));
+        field(out, "shift", std::to_string(split.parts[i].shift));
         out += '}';
     }
     return out + "]";
@@ -199,12 +199,7 @@ std::string parts_of(const Parts& split, std::size_t before)
 // in place of a shift.
 std::string parts_candidate(const Parts& split, std::size_t before, std::string_view head)
 {
-    std::string text;
-    for (std::size_t i = 0; i < split.parts.size(); ++i) {
-        const std::size_t from = std::min(split.parts[i].from, head.size());
-        decrypt(every_cipher().front(), split.parts[i].shift,
-                head.substr(from, part_end(split, i, head.size()) - from), text);
-    }
+    const std::string text = decrypt_parts(split, head, before);
     std::string out = "{";
     field(out, "parts", parts_of(split, before));
     field(out, "language", json::quoted(split.candidate.language->code));
@@ -224,10 +219,10 @@ std::string json_results(const Ranking& ranking, const std::string& alphabet, st
     const bool none = said == "no letters"; // no shift is in question
     std::string out;
     field(out, "verdict", json::quoted(said));
-    field(out, "shift", std::to_string(none ? 0 : best.shift));
-    field(out, "alphabet", alphabet);
     const bool parts = !none && ranking.in_parts();
     const Candidate& shown = parts ? ranking.split.candidate : best;
+    field(out, "shift", std::to_string(none ? 0 : shown.shift));
+    field(out, "alphabet", alphabet);
     field(out, "language", none ? "null" : json::quoted(shown.language->code));
     field(out, "chance", none ? "null" : json::number(shown.chance));
     field(out, "no_language", none ? "null" : json::number(ranking.none));
@@ -302,14 +297,15 @@ struct Guessing {
 
 // The ranking of a text, a line per shift; an empty text has none. The
 // reading in parts, if one was weighed, stands in its place by chance.
-void write_ranking(const Ranking& ranking, std::string_view alphabet, std::string_view head)
+void write_ranking(const Ranking& ranking, std::string_view alphabet, std::string_view head,
+                   std::size_t before)
 {
     std::string text;
     bool split_shown = head.empty() || ranking.split.parts.empty();
     for (std::size_t i = 0; !head.empty() && i < ranking.shifts.size(); ++i) {
         const Candidate& c = ranking.shifts[i];
         if (!split_shown && ranking.split.candidate.chance > c.chance) {
-            write_text(parts_line(ranking.split, head));
+            write_text(parts_line(ranking.split, head, before));
             split_shown = true;
         }
         text.clear();
@@ -317,7 +313,7 @@ void write_ranking(const Ranking& ranking, std::string_view alphabet, std::strin
         write_text(rank_line(c, alphabet, text, ranking.shifts.size()));
     }
     if (!split_shown) {
-        write_text(parts_line(ranking.split, head));
+        write_text(parts_line(ranking.split, head, before));
     }
 }
 
@@ -403,7 +399,7 @@ int guess_one(console::Input& in, bool rank_only, const std::string& label, cons
     // The person knows the alphabet they gave; the letters need no name.
     const std::string_view alphabet = g.ciphers.size() > 1 ? cipher.name : std::string_view();
     if (!text_out) { // the ranking needs no more than the sample
-        write_ranking(ranking, alphabet, head.text());
+        write_ranking(ranking, alphabet, head.text(), before);
     } else {
         if (!json) {
             report(ranking, alphabet, label, g.languages, before);

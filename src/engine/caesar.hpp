@@ -40,6 +40,7 @@ Ranking guess(std::span<char> block, Read read, Pass pass, std::span<const Ciphe
     const std::size_t context = read_sample(block, sample, read, keep, moved);
     Ranking ranking = rank(sample, ciphers, languages);
     sample.erase(0, context); // passed already: it was there for the score
+    ranking.split.skip(context);
     head.keep(sample);
     return ranking;
 }

@@ -166,6 +166,20 @@ struct Part {
 struct Parts {
     std::vector<Part> parts; // none: no reading in parts is weighed
     Candidate candidate;     // its chance and language; the shift is that of the first part
+
+    // The parts as from the text's byte bytes: those before are gone, and
+    // a part that lay in them alone with them.
+    void skip(std::size_t bytes)
+    {
+        std::size_t gone = 0; // parts that start in them, but the last of those
+        while (gone + 1 < parts.size() && parts[gone + 1].from <= bytes) {
+            ++gone;
+        }
+        parts.erase(parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(gone));
+        for (Part& part : parts) {
+            part.from = part.from > bytes ? part.from - bytes : 0;
+        }
+    }
 };
 
 // The outcome of a guess: the shifts of the alphabet whose reading is
