@@ -189,7 +189,9 @@ bool valid_utf8(std::string_view line)
 
 // A reading in parts: parts in order from the sample's start, each with a
 // letter shift, and a chance that leaves the sum of all at most 1.
-void check_parts(const caesar::Ranking& ranking, std::string_view text, std::string_view sample, double sum)
+// Its line in the ranking is valid UTF-8 too.
+void check_parts(const caesar::Ranking& ranking, std::string_view text, std::string_view sample, double sum,
+                 std::string_view head, std::size_t before)
 {
     const std::vector<caesar::Part>& parts = ranking.split.parts;
     if (parts.front().from != 0 || ranking.split.candidate.language == nullptr ||
@@ -200,6 +202,36 @@ void check_parts(const caesar::Ranking& ranking, std::string_view text, std::str
     for (std::size_t i = 0; i < parts.size(); ++i) {
         if (parts[i].shift < 0 || parts[i].shift >= 26 || parts[i].from >= sample.size() ||
             (i != 0 && (parts[i].from <= parts[i - 1].from || parts[i].shift == parts[i - 1].shift))) {
+            std::abort();
+        }
+    }
+    const std::string line = caesar::parts_line(ranking.split, head, before);
+    if (line.back() != '\n' || !valid_utf8(std::string_view(line).substr(0, line.size() - 1))) {
+        std::abort();
+    }
+}
+
+// A text read in parts as the command line writes it: each part of the
+// sample with its own shift, the rest streamed with the last part's, after
+// out. Shifted back part by part with the shifts reported, it is the text
+// again.
+void write_in_parts(const caesar::Ranking& ranking, std::string_view text, const std::string& sample,
+                    Pieces& read, std::string& out)
+{
+    const std::vector<caesar::Part>& parts = ranking.split.parts;
+    char block[7];
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const std::size_t from = parts[i].from;
+        const bool last = i + 1 == parts.size();
+        const std::size_t to = last ? sample.size() : parts[i + 1].from;
+        caesar::Shifter shifter((26 - parts[i].shift) % 26);
+        std::string piece = sample.substr(from, to - from);
+        std::string back(shifter.shift(piece));
+        while (const std::size_t n = last ? read(block, sizeof block) : 0) {
+            back += shifter.shift({block, n});
+        }
+        out += back;
+        if (rotate_text(back, parts[i].shift) != text.substr(out.size() - back.size(), back.size())) {
             std::abort();
         }
     }
@@ -249,35 +281,11 @@ void check_guess(std::string_view text, std::uint32_t seed)
         std::abort();
     }
     if (!ranking.split.parts.empty()) {
-        check_parts(ranking, text, sample, sum);
-        const std::string line = caesar::parts_line(ranking.split, head.text(), out.size());
-        if (line.back() != '\n' || !valid_utf8(std::string_view(line).substr(0, line.size() - 1))) {
-            std::abort();
-        }
+        check_parts(ranking, text, sample, sum, head.text(), out.size());
     }
     std::string want(text);
     if (ranking.in_parts()) {
-        // As the command line writes it: each part of the sample with its
-        // own shift, the rest streamed with the last part's. Shifted back
-        // part by part with the shifts reported, it is the text again.
-        const std::vector<caesar::Part>& parts = ranking.split.parts;
-        for (std::size_t i = 0; i < parts.size(); ++i) {
-            const std::size_t from = parts[i].from;
-            const bool last = i + 1 == parts.size();
-            const std::size_t to = last ? sample.size() : parts[i + 1].from;
-            caesar::Shifter shifter((26 - parts[i].shift) % 26);
-            std::string piece = sample.substr(from, to - from);
-            std::string back(shifter.shift(piece));
-            if (last) {
-                while (const std::size_t n = read(block, sizeof block)) {
-                    back += shifter.shift({block, n});
-                }
-            }
-            out += back;
-            if (rotate_text(back, parts[i].shift) != text.substr(out.size() - back.size(), back.size())) {
-                std::abort();
-            }
-        }
+        write_in_parts(ranking, text, sample, read, out);
         want = out;
     } else if (ranking.found()) {
         const int shift = ranking.shifts.front().shift;
