@@ -43,11 +43,21 @@ struct Line {
 };
 std::vector<Line> lines;
 caesar::Ranking ranked;
+// The parts of the last ranking's best reading, when it is read in parts:
+// per part its first byte in the text and its shift.
+std::vector<std::int32_t> parts;
 
 // The last letter chart, for the page to read.
 std::vector<std::uint32_t> chart_letters;
 std::vector<std::uint32_t> chart_counts;
 std::vector<double> chart_shares;
+
+// The index of a language in model::all.
+std::int32_t language_index(const caesar::model::Language* language)
+{
+    const auto* const found = std::find(caesar::model::all.begin(), caesar::model::all.end(), language);
+    return static_cast<std::int32_t>(found - caesar::model::all.begin());
+}
 
 // Whether the alphabets can turn by one shift, as the guess turns them.
 bool one_size(const std::vector<caesar::Alphabet>& sets)
@@ -301,13 +311,44 @@ std::int32_t __imported_wasi_snapshot_preview1_fd_seek(std::int32_t, std::int64_
     // The page decrypts the previews itself, from the text's start.
     std::string sample;
     caesar::Head head;
+    std::size_t before = 0; // bytes that passed before the sample, where the parts start counting
     ranked = caesar::guess(
-        block, read, [](const char*, std::size_t) {}, guessed, languages, sample, head);
+        block, read, [&before](const char*, std::size_t n) { before += n; }, guessed, languages, sample,
+        head);
     lines.clear();
     for (const caesar::Candidate& c : ranked.shifts) {
-        const auto* const found = std::find(caesar::model::all.begin(), caesar::model::all.end(), c.language);
-        lines.push_back({c.shift, static_cast<std::int32_t>(found - caesar::model::all.begin()), c.chance});
+        lines.push_back({c.shift, language_index(c.language), c.chance});
     }
+    parts.clear();
+    for (std::size_t i = 0; ranked.in_parts() && i < ranked.split.parts.size(); ++i) {
+        const caesar::Part& part = ranked.split.parts[i];
+        parts.push_back(static_cast<std::int32_t>(i == 0 ? 0 : before + part.from));
+        parts.push_back(part.shift);
+    }
+}
+
+// How many parts the best reading of the text ranked last has: 0 unless
+// it is read in parts. caesar_parts() then points at them, each its first
+// byte and its shift; the last runs to the text's end.
+[[clang::export_name("caesar_parts_size")]] int caesar_parts_size()
+{
+    return static_cast<int>(parts.size() / 2);
+}
+
+[[clang::export_name("caesar_parts")]] const std::int32_t* caesar_parts()
+{
+    return parts.data();
+}
+
+// The chance of the reading in parts, and its language's index in model::all.
+[[clang::export_name("caesar_parts_chance")]] double caesar_parts_chance()
+{
+    return ranked.split.candidate.chance;
+}
+
+[[clang::export_name("caesar_parts_language")]] int caesar_parts_language()
+{
+    return language_index(ranked.split.candidate.language);
 }
 
 [[clang::export_name("caesar_ranking")]] const Line* caesar_ranking()

@@ -51,6 +51,8 @@ TEXTS = [
     "Учпхуочй Уёмух н теьтнчй жжуинчб: Тецчхуопн.",  # Russian, under [:ru:]
     "Μωβίαζπ ζσω πγυεφόγσεσ φμυ γμζήεζπ ζβ φβηψγί.",  # Greek, under [:el:]
     "   \n\tVg jnf gur orfg bs gvzrf.",  # white space before the letters
+    "The butler did it: Gur ohgyre qvq vg.",  # a spoiler: decrypted in parts
+    "  picoCTF{pelcgb_vf_sha}",  # a flag's wrapper as written, after white space
 ]
 
 # What the Result box shows as each text is typed, with no choice made:
@@ -72,6 +74,9 @@ ANSWERS = [
      "letters", "Shift 5 of the letters: English"),
     ("Лдучхцмци Firefox м тцофтнци сдхцфтном.", "Запустите Firefox и откройте настройки.", "[:ru:]",
      "Shift 4 of the Russian letters: Russian"),
+    # Only the spoiler after the colon was shifted: each part with its own.
+    ("The butler did it: Gur ohgyre qvq vg.", "The butler did it: The butler did it.", "letters",
+     "Decrypted in 2 parts of the letters: bytes 0-18 as written, 19 to the end with shift 13: English"),
     ("bqqv", "etty", "letters", "Uncertain: shift 23 of the letters reads as English (51.51%), or shift 2"),
     ("qfqzjrnxtpwnhfdqzbtrwuyxvmqapfnjvi", "qfqzjrnxtpwnhfdqzbtrwuyxvmqapfnjvi", "letters", "No reading"),
     ("1234 !?", "1234 !?", "letters", "No letters"),
@@ -170,6 +175,8 @@ def cli_ranking(command, args, data):
     the page's alphabet choice)."""
     rows = []
     for line in cli(command, ["--guess", "--rank"] + args, data).decode().splitlines():
+        if line.startswith(" P "):  # a reading in parts: the page lists its parts below the result
+            continue
         rest = line[17:]
         if rest.startswith("[:"):  # an alphabet's name
             rest = rest.split("  ", 1)[1]
