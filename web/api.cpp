@@ -315,10 +315,10 @@ std::int32_t __imported_wasi_snapshot_preview1_fd_seek(std::int32_t, std::int64_
     ranked = caesar::guess(
         block, read, [&before](const char*, std::size_t n) { before += n; }, guessed, languages, sample,
         head);
-    lines.clear();
-    for (const caesar::Candidate& c : ranked.shifts) {
-        lines.push_back({c.shift, language_index(c.language), c.chance});
-    }
+    lines.resize(ranked.shifts.size());
+    std::transform(ranked.shifts.begin(), ranked.shifts.end(), lines.begin(), [](const caesar::Candidate& c) {
+        return Line{c.shift, language_index(c.language), c.chance};
+    });
     parts.clear();
     for (std::size_t i = 0; ranked.in_parts() && i < ranked.split.parts.size(); ++i) {
         const caesar::Part& part = ranked.split.parts[i];
