@@ -208,6 +208,33 @@ std::string parts_candidate(const Parts& split, std::size_t before, std::string_
     return out + "}";
 }
 
+// Every candidate of a ranking as a JSON array, best first, a reading in
+// parts among them in its place by chance; none when no shift is in
+// question.
+std::string json_candidates(const Ranking& ranking, const std::string& alphabet, std::string_view head,
+                            std::size_t before, bool none)
+{
+    std::string candidates = "[";
+    std::string text;
+    bool split_shown = none || ranking.split.parts.empty();
+    for (std::size_t i = 0; !none && i < ranking.shifts.size(); ++i) {
+        if (!split_shown && ranking.split.candidate.chance > ranking.shifts[i].chance) {
+            candidates.append(i == 0 ? "" : ",")
+                .append(parts_candidate(ranking.split, before, head))
+                .append(",");
+            split_shown = true;
+        }
+        text.clear();
+        decrypt(ranking.best_cipher(), ranking.shifts[i].shift, head, text);
+        candidates += i == 0 || candidates.back() == ',' ? "" : ",";
+        candidates += candidate(ranking.shifts[i], alphabet, text);
+    }
+    if (!split_shown) {
+        candidates.append(",").append(parts_candidate(ranking.split, before, head));
+    }
+    return candidates + "]";
+}
+
 // The fields of a text's JSON object after its text: the verdict, the
 // best reading and, with rank, every candidate. A text decrypted in parts
 // has them in a field of its own, its shift the first part's.
@@ -230,25 +257,7 @@ std::string json_results(const Ranking& ranking, const std::string& alphabet, st
         field(out, "parts", parts_of(ranking.split, before));
     }
     if (rank) {
-        std::string candidates = "[";
-        std::string text;
-        bool split_shown = none || ranking.split.parts.empty(); // in its place by chance
-        for (std::size_t i = 0; !none && i < ranking.shifts.size(); ++i) {
-            if (!split_shown && ranking.split.candidate.chance > ranking.shifts[i].chance) {
-                candidates.append(i == 0 ? "" : ",")
-                    .append(parts_candidate(ranking.split, before, head))
-                    .append(",");
-                split_shown = true;
-            }
-            text.clear();
-            decrypt(ranking.best_cipher(), ranking.shifts[i].shift, head, text);
-            candidates += i == 0 || candidates.back() == ',' ? "" : ",";
-            candidates += candidate(ranking.shifts[i], alphabet, text);
-        }
-        if (!split_shown) {
-            candidates.append(",").append(parts_candidate(ranking.split, before, head));
-        }
-        field(out, "candidates", candidates + "]");
+        field(out, "candidates", json_candidates(ranking, alphabet, head, before, none));
     }
     return "," + out + "}\n";
 }

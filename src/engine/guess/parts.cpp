@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <numeric>
+#include <span>
 #include <string>
 
 namespace caesar::detail {
@@ -63,7 +65,7 @@ double contest_gain(std::string_view name, int shift)
     if (read.find("ctf") == std::string::npos) {
         return 0;
     }
-    const double places = static_cast<double>(read.size() - 2);
+    const auto places = static_cast<double>(read.size() - 2);
     return std::log(contest_named) + 3 * std::log(26.0) - std::log(places);
 }
 
@@ -152,111 +154,193 @@ bool starts_with_wrapper(std::string_view text, std::span<const std::size_t> cut
     return std::all_of(wrapper.begin(), wrapper.end(), is_word_char);
 }
 
-PartsWeight weigh_parts(std::string_view text, Languages languages, const SingleReadings& single)
+namespace {
+
+constexpr double never = -std::numeric_limits<double>::infinity();
+
+// Piece p of a text cut at cuts.
+std::string_view piece_of(std::string_view text, std::span<const std::size_t> cuts, std::size_t p)
 {
-    PartsWeight out;
-    const std::vector<std::size_t> cuts = telling_cuts(text);
-    std::vector<std::size_t> letters_languages; // index among those weighed
-    for (std::size_t l = 0; l < languages.size(); ++l) {
-        if (languages[l]->script == nullptr) {
-            letters_languages.push_back(l);
-        }
-    }
-    if (cuts.empty() || letters_languages.empty()) {
-        return out;
-    }
-    // Each piece's score under each shift, in each slot's language.
-    const std::size_t pieces = cuts.size() + 1;
-    std::vector<std::array<Each<double>, letter_shifts>> score(pieces);
-    const Borrowing borrowed = borrowing();
+    const std::size_t from = p == 0 ? 0 : cuts[p - 1];
+    const std::size_t to = p == cuts.size() ? text.size() : cuts[p];
+    return text.substr(from, to - from);
+}
+
+// Each piece's score under each shift, in each slot's language.
+using PieceScores = std::vector<std::array<Each<double>, letter_shifts>>;
+PieceScores piece_scores(std::string_view text, std::span<const std::size_t> cuts, const Borrowing& borrowed)
+{
+    PieceScores score(cuts.size() + 1);
     Symbols as_read;
     Symbols shifted;
-    for (std::size_t p = 0; p < pieces; ++p) {
-        const std::size_t from = p == 0 ? 0 : cuts[p - 1];
-        const std::size_t to = p == cuts.size() ? text.size() : cuts[p];
-        read_symbols(text.substr(from, to - from), as_read);
+    for (std::size_t p = 0; p < score.size(); ++p) {
+        read_symbols(piece_of(text, cuts, p), as_read);
         for (int s = 0; s < letter_shifts; ++s) {
             shift_symbols(as_read, s, shifted);
             score[p][static_cast<std::size_t>(s)] = scores_of(shifted, borrowed);
         }
     }
-    // ln of a change of shift at a cut, against none: the wrapper's cut
-    // from shift 0 has its own.
-    const double change = std::log(partly_shifted / static_cast<double>(cuts.size()) / (letter_shifts - 1));
-    const double stay = std::log(1 - partly_shifted / static_cast<double>(cuts.size()));
-    const bool wrapper = starts_with_wrapper(text, cuts);
-    // A wrapper is left as written or shifted with the inside, no other way;
-    // as written, its name is weighed against the name that the inside's
-    // shift would make of it.
-    std::array<double, letter_shifts> unwrap{};
-    if (wrapper) {
-        const std::string_view name = text.substr(0, cuts.front() - 1);
-        for (int s = 0; s < letter_shifts; ++s) {
-            unwrap[static_cast<std::size_t>(s)] =
-                std::log(wrapper_plain / (1 - wrapper_plain)) + contest_gain(name, 0) - contest_gain(name, s);
-        }
-    }
-    const auto moved_by = [&](std::size_t p, std::size_t from, std::size_t to) {
-        if (from == to) {
-            return stay;
-        }
-        if (p == 1 && wrapper) {
-            return from == 0 ? unwrap[to] : -std::numeric_limits<double>::infinity();
-        }
-        return from == 0 || to == 0 ? change : change + std::log(all_shifted);
-    };
-    read_symbols(text, as_read);
-    const double scale = Noise::in_words(as_read); // as the single readings are scaled
-    std::string decrypted;
-    const double shares =
-        std::accumulate(letters_languages.begin(), letters_languages.end(), 0.0,
-                        [&languages](double sum, std::size_t l) { return sum + share(languages[l]); });
-    // The paths weighed: for each language, the best shift of each piece
-    // by a dynamic programme; and for a flag, its wrapper as written and
-    // the rest under the best single shift, which pieces read apart can
-    // miss (HTB{ alone is no acronym among small letters).
-    constexpr double never = -std::numeric_limits<double>::infinity();
-    std::vector<std::array<int, letter_shifts>> back(pieces);
-    std::vector<std::vector<int>> paths;
-    for (const std::size_t l : letters_languages) {
-        const std::size_t slot = model::slot_of(languages[l]->tag);
-        std::array<double, letter_shifts> v{};
-        for (std::size_t s = 0; s < letter_shifts; ++s) {
-            v[s] = score[0][s][slot];
-        }
-        for (std::size_t p = 1; p < pieces; ++p) {
-            std::array<double, letter_shifts> next{};
-            for (std::size_t s = 0; s < letter_shifts; ++s) {
-                double best = never;
-                int from = 0;
-                for (std::size_t t = 0; t < letter_shifts; ++t) {
-                    const double moved = moved_by(p, t, s);
-                    if (v[t] + moved > best) {
-                        best = v[t] + moved;
-                        from = static_cast<int>(t);
-                    }
-                }
-                next[s] = best + score[p][s][slot];
-                back[p][s] = from;
+    return score;
+}
+
+// ln of the prior of the shift moving, or not, from one piece to the
+// next, against none: a change at any cut alike, but the wrapper's cut
+// from shift 0, which has its own.
+class Moves {
+public:
+    Moves(std::string_view text, std::span<const std::size_t> cuts)
+        : change_(std::log(partly_shifted / static_cast<double>(cuts.size()) / (letter_shifts - 1))),
+          stay_(std::log(1 - partly_shifted / static_cast<double>(cuts.size()))),
+          wrapper_(starts_with_wrapper(text, cuts))
+    {
+        // A wrapper is left as written or shifted with the inside, no other
+        // way; as written, its name is weighed against the name that the
+        // inside's shift would make of it.
+        if (wrapper_) {
+            const std::string_view name = text.substr(0, cuts.front() - 1);
+            for (int s = 0; s < letter_shifts; ++s) {
+                unwrap_[static_cast<std::size_t>(s)] = std::log(wrapper_plain / (1 - wrapper_plain)) +
+                                                       contest_gain(name, 0) - contest_gain(name, s);
             }
-            v = next;
         }
-        const auto last = static_cast<std::size_t>(std::max_element(v.begin(), v.end()) - v.begin());
-        std::vector<int> path(pieces);
-        path[pieces - 1] = static_cast<int>(last);
-        for (std::size_t p = pieces - 1; p > 0; --p) {
-            path[p - 1] = back[p][static_cast<std::size_t>(path[p])];
-        }
-        paths.push_back(std::move(path));
     }
-    if (wrapper) {
-        std::vector<int> path(pieces, single.best_shift);
+    [[nodiscard]] bool wrapper() const { return wrapper_; }
+    // Into piece p, from shift from to shift to.
+    [[nodiscard]] double operator()(std::size_t p, std::size_t from, std::size_t to) const
+    {
+        if (from == to) {
+            return stay_;
+        }
+        if (p == 1 && wrapper_) {
+            if (from != 0) {
+                return never;
+            }
+            return unwrap_[to];
+        }
+        return from == 0 || to == 0 ? change_ : change_ + std::log(all_shifted);
+    }
+
+private:
+    double change_;
+    double stay_;
+    bool wrapper_;
+    std::array<double, letter_shifts> unwrap_{};
+};
+
+// The best shift of each piece in the language of a slot, by a dynamic
+// programme over the pieces.
+std::vector<int> best_path(const PieceScores& score, std::size_t slot, const Moves& moved_by)
+{
+    const std::size_t pieces = score.size();
+    std::vector<std::array<int, letter_shifts>> back(pieces);
+    std::array<double, letter_shifts> v{};
+    for (std::size_t s = 0; s < letter_shifts; ++s) {
+        v[s] = score[0][s][slot];
+    }
+    for (std::size_t p = 1; p < pieces; ++p) {
+        std::array<double, letter_shifts> next{};
+        for (std::size_t s = 0; s < letter_shifts; ++s) {
+            double best = never;
+            int from = 0;
+            for (std::size_t t = 0; t < letter_shifts; ++t) {
+                const double moved = moved_by(p, t, s);
+                if (v[t] + moved > best) {
+                    best = v[t] + moved;
+                    from = static_cast<int>(t);
+                }
+            }
+            next[s] = best + score[p][s][slot];
+            back[p][s] = from;
+        }
+        v = next;
+    }
+    const auto last = static_cast<std::size_t>(std::max_element(v.begin(), v.end()) - v.begin());
+    std::vector<int> path(pieces);
+    path[pieces - 1] = static_cast<int>(last);
+    for (std::size_t p = pieces - 1; p > 0; --p) {
+        path[p - 1] = back[p][static_cast<std::size_t>(path[p])];
+    }
+    return path;
+}
+
+// The text decrypted part by part along a path into decrypted; returns ln
+// of the path's prior.
+double decrypt_path(std::string_view text, std::span<const std::size_t> cuts, std::span<const int> path,
+                    const Moves& moved_by, std::string& decrypted)
+{
+    double prior = 0;
+    decrypted.clear();
+    for (std::size_t p = 0; p < path.size(); ++p) {
+        if (p != 0) {
+            prior += moved_by(p, static_cast<std::size_t>(path[p - 1]), static_cast<std::size_t>(path[p]));
+        }
+        std::string piece(piece_of(text, cuts, p));
+        shift_word(piece, rotation_undoing(path[p], letter_shifts));
+        decrypted += piece;
+    }
+    return prior;
+}
+
+// A reading's weight on the single readings' scale, over the letters'
+// languages, and the language in which it reads best.
+struct LanguageWeight {
+    double weight = 0;
+    const Language* language = nullptr;
+};
+LanguageWeight weigh_reading(const Symbols& as_read, const Each<double>& whole, double log_prior,
+                             std::span<const Language* const> letters_languages, double scale,
+                             const SingleReadings& single)
+{
+    const double shares = std::accumulate(letters_languages.begin(), letters_languages.end(), 0.0,
+                                          [](double sum, const Language* l) { return sum + share(l); });
+    LanguageWeight out;
+    double most = 0;
+    for (const Language* language : letters_languages) {
+        const double read = whole[model::slot_of(language->tag)] + accents_score(*language, as_read) - scale;
+        const double in_it =
+            single.prior * share(language) / shares * std::exp(read + log_prior - single.top);
+        out.weight += in_it;
+        if (in_it > most) {
+            most = in_it;
+            out.language = language;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+PartsWeight weigh_parts(std::string_view text, Languages languages, const SingleReadings& single)
+{
+    PartsWeight out;
+    const std::vector<std::size_t> cuts = telling_cuts(text);
+    std::vector<const Language*> letters_languages;
+    std::copy_if(languages.begin(), languages.end(), std::back_inserter(letters_languages),
+                 [](const Language* l) { return l->script == nullptr; });
+    if (cuts.empty() || letters_languages.empty()) {
+        return out;
+    }
+    const Borrowing borrowed = borrowing();
+    const PieceScores score = piece_scores(text, cuts, borrowed);
+    const Moves moved_by(text, cuts);
+    // The paths weighed: for each language, the best shift of each piece;
+    // and for a flag, its wrapper as written and the rest under the best
+    // single shift, which pieces read apart can miss (HTB{ alone is no
+    // acronym among small letters).
+    std::vector<std::vector<int>> paths(letters_languages.size());
+    std::transform(letters_languages.begin(), letters_languages.end(), paths.begin(),
+                   [&](const Language* l) { return best_path(score, model::slot_of(l->tag), moved_by); });
+    if (moved_by.wrapper()) {
+        std::vector<int> path(score.size(), single.best_shift);
         path.front() = 0;
         paths.push_back(std::move(path));
     }
     std::sort(paths.begin(), paths.end());
     paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
-    double best_weight = 0;
+    Symbols as_read;
+    read_symbols(text, as_read);
+    const double scale = Noise::in_words(as_read); // as the single readings are scaled
+    std::string decrypted;
     for (const std::vector<int>& path : paths) {
         if (std::all_of(path.begin(), path.end(), [&path](int s) { return s == path.front(); })) {
             continue;
@@ -264,48 +348,21 @@ PartsWeight weigh_parts(std::string_view text, Languages languages, const Single
         // Weighed as a single reading is: the text decrypted part by part
         // and read whole, as pieces read apart lose what joins them (the
         // acronym of a flag's wrapper among the small letters of its inside).
-        double path_prior = 0;
-        decrypted.clear();
-        for (std::size_t p = 0; p < pieces; ++p) {
-            const std::size_t from = p == 0 ? 0 : cuts[p - 1];
-            const std::size_t to = p == cuts.size() ? text.size() : cuts[p];
-            const auto shift = static_cast<std::size_t>(path[p]);
-            if (p != 0) {
-                path_prior += moved_by(p, static_cast<std::size_t>(path[p - 1]), shift);
-            }
-            std::string piece(text.substr(from, to - from));
-            shift_word(piece, rotation_undoing(path[p], letter_shifts));
-            decrypted += piece;
-        }
+        const double log_prior = decrypt_path(text, cuts, path, moved_by, decrypted);
         read_symbols(decrypted, as_read);
-        const Each<double> whole = scores_of(as_read, borrowed);
-        double weight = 0;
-        double most = 0;
-        const Language* best_language = nullptr; // in which it reads best
-        for (const std::size_t k : letters_languages) {
-            const Language& language = *languages[k];
-            const double read =
-                whole[model::slot_of(language.tag)] + accents_score(language, as_read) - scale;
-            const double in_it =
-                single.prior * share(&language) / shares * std::exp(read + path_prior - single.top);
-            weight += in_it;
-            if (in_it > most) {
-                most = in_it;
-                best_language = &language;
-            }
-        }
-        if (weight > best_weight && best_language != nullptr) {
-            best_weight = weight;
+        const LanguageWeight read =
+            weigh_reading(as_read, scores_of(as_read, borrowed), log_prior, letters_languages, scale, single);
+        if (read.weight > out.weight && read.language != nullptr) {
+            out.weight = read.weight;
             out.parts.parts.clear();
-            for (std::size_t p = 0; p < pieces; ++p) {
+            for (std::size_t p = 0; p < path.size(); ++p) {
                 if (p == 0 || path[p] != path[p - 1]) {
                     out.parts.parts.push_back({p == 0 ? 0 : cuts[p - 1], path[p]});
                 }
             }
-            out.parts.candidate.language = best_language;
+            out.parts.candidate.language = read.language;
         }
     }
-    out.weight = best_weight;
     return out;
 }
 
