@@ -61,6 +61,8 @@ import re
 import unicodedata
 import xml.etree.ElementTree as ElementTree
 
+from make_language_set import snippet  # the same cut as the first set
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PER_CLASS = 300
 # Words common in English and in none of the other languages.
@@ -173,18 +175,6 @@ def in_script(word, letters):
     if letters == LATIN:
         return all(unicodedata.name(c, "").startswith("LATIN") for c in word)
     return all(unicodedata.normalize("NFD", c)[0].lower() in letters or c.lower() in letters for c in word)
-
-
-def snippet(rng, text, starts, size):
-    """From the start of a word to its size-th letter."""
-    while True:
-        i = j = rng.choice(starts)
-        letters = 0
-        while letters < size and j < len(text):
-            letters += text[j].isalpha()
-            j += 1
-        if letters == size:
-            return text[i:j]
 
 
 def main():

@@ -720,12 +720,20 @@ def main():
         for cls, (n, ours, theirs, top) in accuracy.items()]
     bins = [("[0, 50)", 0, 0.5, None), ("[50, 90)", 0.5, 0.9, None), ("[90, 99)", 0.9, 0.99, 0.9),
             ("[99, 100]", 0.99, 1.01, 0.99)]
+
+    def calibration_rows(answers):
+        """A row per bin of the top chance shown: of (chance, right) pairs,
+        how many fall in it and how many of those are right."""
+        rows = []
+        for label, lo, hi, target in bins:
+            hits = [ok for top, ok in answers if lo <= top < hi]
+            share = sum(hits) / len(hits) if hits else 1.0
+            rows.append(f"| {label} | {len(hits)} | {sum(hits)} | {share * 100:.2f}% | "
+                        + (f">= {target * 100:g}% | {verdict(share >= target)} |" if target else "| |"))
+        return rows
+
     calibration = ["| top chance shown | cases | right | share right | target | |", "|---|---|---|---|---|---|"]
-    for label, lo, hi, target in bins:
-        hits = [ok for _, top, ok, _ in shown if lo <= top < hi]
-        share = sum(hits) / len(hits) if hits else 1.0
-        calibration.append(f"| {label} | {len(hits)} | {sum(hits)} | {share * 100:.2f}% | "
-                           + (f">= {target * 100:g}% | {verdict(share >= target)} |" if target else "| |"))
+    calibration += calibration_rows([(top, ok) for _, top, ok, _ in shown])
     sure = {cls: [ok for c, top, ok, _ in shown if c == cls and top >= 0.99] for cls in accuracy if cls not in NOISE}
     worst = min((sum(hits) / len(hits), cls) for cls, hits in sure.items() if hits)
     calibration.append(f"| [99, 100], the worst class ({names[worst[1]]}) | | | {worst[0] * 100:.2f}% "
@@ -757,11 +765,7 @@ def main():
             + (f">= {name_target * 100:g}% | {verdict(named >= name_target)} |" if name_target else "| |"))
     language_calibration = ["| top chance shown, all languages | cases | right | share right | target | |",
                             "|---|---|---|---|---|---|"]
-    for label, lo, hi, target in bins:
-        hits = [ok for top, ok, *_ in language_shown if lo <= top < hi]
-        share = sum(hits) / len(hits) if hits else 1.0
-        language_calibration.append(f"| {label} | {len(hits)} | {sum(hits)} | {share * 100:.2f}% | "
-                                    + (f">= {target * 100:g}% | {verdict(share >= target)} |" if target else "| |"))
+    language_calibration += calibration_rows([(top, ok) for top, ok, *_ in language_shown])
     # The seven languages of the Latin letters alone, as the target was first set.
     latin = [ok for top, ok, _, script, _ in language_shown if top >= 0.99 and not script]
     language_calibration.append(f"| [99, 100], the seven languages of the Latin letters | {len(latin)} | {sum(latin)} "
@@ -784,11 +788,7 @@ def main():
             + (f">= {name_target * 100:g}% | {verdict(named >= name_target)} |" if name_target else "| |"))
     more_calibration = ["| top chance shown, the sixteen languages | cases | right | share right | target | |",
                         "|---|---|---|---|---|---|"]
-    for label, lo, hi, target in bins:
-        hits = [ok for top, ok, *_ in more_shown if lo <= top < hi]
-        share = sum(hits) / len(hits) if hits else 1.0
-        more_calibration.append(f"| {label} | {len(hits)} | {sum(hits)} | {share * 100:.2f}% | "
-                                + (f">= {target * 100:g}% | {verdict(share >= target)} |" if target else "| |"))
+    more_calibration += calibration_rows([(top, ok) for top, ok, *_ in more_shown])
     every = [ok for top, ok, *_ in language_shown + more_shown if top >= 0.99]
     every_share = sum(every) / max(1, len(every))
     more_calibration.append(f"| [99, 100], every language of both sets | {len(every)} | {sum(every)} "
