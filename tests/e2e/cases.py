@@ -435,6 +435,11 @@ CASES = [
          b"picoCTF{the_quick_brown_fox}",
          stderr=b"caesar: decrypted in 2 parts (100.00%, en): bytes 0-7 as written, 8 to the end with shift 16\n",
          args=("-g",)),
+    Case("guess a flag whose inside runs its words together and ends in random letters",
+         b"picoCTF{dspttjohuifsvcjdpoabrkttds}", b"picoCTF{crossingtherubiconzaqjsscr}",
+         stderr=b"caesar: decrypted in 2 parts (99.77%, en): bytes 0-7 as written, 8 to the end with shift 1\n",
+         args=("-g",)),
+    Case("guess short words run together", b"PHHWXVDWGDZQ\n", b"MEETUSATDAWN\n", args=("-g",)),
     Case("guess a text in parts after bytes that pass at once: bytes of the input",
          b"\n\n    Spoiler - Gur ohgyre qvq vg.\n", b"\n\n    Spoiler - The butler did it.\n",
          stderr=b"caesar: decrypted in 2 parts (100.00%, en): bytes 0-15 as written, 16 to the end with shift 13\n",
@@ -444,7 +449,7 @@ CASES = [
          b'"shift":0,"alphabet":["a-z","A-Z"],"language":"en","chance":1.0000,"no_language":0.0000,'
          b'"parts":[{"from":0,"shift":0},{"from":19,"shift":13}]}\n', args=("-g", "--json")),
     Case("the ranking shows the reading in parts in its place", b"HTB{tk_ymj}",
-         b" 5   97.86%  en  COW{of_the}\n P    2.14%  en  HTB{of_the}  (shift 0 from byte 0, 5 from byte 4)\n",
+         b" P   98.97%  en  HTB{of_the}  (shift 0 from byte 0, 5 from byte 4)\n 5    1.03%  en  COW{of_the}\n",
          args=("-g", "--rank"), prefix=True),
     # The command line, where a fault could slip by.
     Case("a shift of -9 is a shift, never an option", b"abc", b"rst", args=("-9",)),

@@ -408,6 +408,8 @@ TEST(Rank, ReadsATextShiftedInParts)
     const std::vector<Row> rows = {
         {"The butler did it: Gur ohgyre qvq vg.", {{0, 0}, {19, 13}}}, // a spoiler after ': '
         {"picoCTF{dspttjoh_uif_svcjdpo}", {{0, 0}, {8, 1}}},           // the wrapper as written
+        {"picoCTF{dspttjohuifsvcjdpoabrkttds}", {{0, 0}, {8, 1}}},     // words run together, a random tail
+        {"THM{ymnx_nx_f_yjxy}", {{0, 0}, {4, 5}}},                     // a platform's tag as written
         {"lactf{ct_hv1g_zwq3b53_15}", {{0, 0}, {6, 14}}},              // a contest's name as written
         {"DUCTF{vj3_0w7rw7_ht0o_vjg_rt0itco}", {{0, 0}, {6, 2}}},
         {"QHPGS{vagraqrq_gb_crezvg}", {}}, // shifted whole, the name too: DUCTF
@@ -427,10 +429,10 @@ TEST(Rank, ReadsATextShiftedInParts)
             EXPECT_GT(r.split.candidate.chance, caesar::sure_chance) << row.text;
         }
     }
-    // An acronym's letters tell nothing of its shift: HTB{of_the} with its
-    // wrapper as written and COW{of_the} shifted whole read alike, and the
+    // An acronym's letters tell nothing of its shift: KLM{of_the} with its
+    // wrapper as written and FGH{of_the} shifted whole read alike, and the
     // prior keeps the whole flag's reading, never sure of it.
-    const caesar::Ranking flag = rank("HTB{tk_ymj}", every);
+    const caesar::Ranking flag = rank("KLM{tk_ymj}", every);
     EXPECT_FALSE(flag.in_parts());
     EXPECT_EQ(flag.shifts.front().shift, 5);
     EXPECT_LT(flag.shifts.front().chance, 0.99);
@@ -501,6 +503,7 @@ TEST(Rank, ReadsFlagsWithTokens)
         {"flag{5d41402abc4b2a76b9719d911017c592}", 1, 47},
         {"CTF{read_the_source_0c6f1a9e3b7d2854}", 1, 47},
         {"justagoodoldcaesarcipherfwacbovv", 0, 6},
+        {"MEETUSATDAWN", 0, 3}, // short words run together, too few letters for their statistics
     };
     for (const Row& row : rows) {
         const caesar::Ranking r = rank(encrypt_in(row.cipher, row.plain, row.shift), every);

@@ -30,11 +30,14 @@ constexpr double wrapper_plain = 0.05;
 // under a key of its own: most leave the rest plain.
 constexpr double all_shifted = 0.01;
 // Of flags' names, those that name the contest as one: CTF, picoCTF,
-// DUCTF. Such a name as written, against letters at random, is as likely
-// as three letters are not; so is its shift under which it reads so,
-// which tells a wrapper left as written from one shifted with the rest
-// (HTB and UGO are both acronyms, but picoCTF is one and wpjvJAM not).
+// DUCTF, or the tag of one of the two great platforms of exercises, Hack
+// The Box and TryHackMe, whose acronyms do not say ctf. Such a name as
+// written, against letters at random, is as likely as not; so is its
+// shift under which it reads so, which tells a wrapper left as written
+// from one shifted with the rest (HTB and UGO are both acronyms, but only
+// one is a platform's).
 constexpr double contest_named = 0.5;
+constexpr std::array<std::string_view, 2> platform_tags = {"htb", "thm"};
 constexpr int letter_shifts = 26;
 // Beyond this many pieces, the text is cut no more: each costs a score
 // under every shift.
@@ -62,6 +65,10 @@ double contest_gain(std::string_view name, int shift)
     std::string read(name);
     shift_word(read, rotation_undoing(shift, letter_shifts));
     std::transform(read.begin(), read.end(), read.begin(), lower);
+    if (std::find(platform_tags.begin(), platform_tags.end(), read) != platform_tags.end()) {
+        return std::log(contest_named) + static_cast<double>(read.size()) * std::log(26.0) -
+               std::log(static_cast<double>(platform_tags.size()));
+    }
     if (read.find("ctf") == std::string::npos) {
         return 0;
     }

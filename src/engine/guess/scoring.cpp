@@ -165,24 +165,35 @@ private:
 // each place past two thirds of it may be where they start, if it is long
 // enough that its words tell it from one that falls apart, as nearly any
 // short run's shifts do into a word and some letters. The letters up to
-// there are read as LettersAlone reads them, the rest as random ones.
+// there are read as LettersAlone reads them, the rest as random ones. The
+// run is the whole text when it has few breaks, else its last word: a
+// flag's inside, written without breaks, may end so after its wrapper.
 class RandomTail {
 public:
     explicit RandomTail(std::span<const std::uint8_t> s)
-        : run_(static_cast<std::size_t>(
-              std::count_if(s.begin(), s.end(), [](std::uint8_t x) { return x != 0; }))),
-          on_(std::count(s.begin(), s.end(), 0) <= 3 && static_cast<double>(run_) >= 2 * tail_length)
     {
         tailed_.fill(-std::numeric_limits<double>::infinity());
+        const auto letter = [](std::uint8_t x) { return x != 0; };
+        const auto total = static_cast<std::size_t>(std::count_if(s.begin(), s.end(), letter));
+        const auto last_end = std::find_if(s.rbegin(), s.rend(), letter);
+        const auto last = static_cast<std::size_t>(std::find_if_not(last_end, s.rend(), letter) - last_end);
+        if (std::count(s.begin(), s.end(), 0) <= 3) {
+            run_ = total;
+        } else {
+            before_ = total - last;
+            run_ = last;
+        }
+        on_ = static_cast<double>(run_) >= 2 * tail_length;
     }
     // Takes the letters read so far, after each.
     void after(const LettersAlone& alone)
     {
-        if (!on_ || ++read_ * 3 < run_ * 2 || read_ == run_) {
+        ++read_;
+        if (!on_ || read_ < before_ || (read_ - before_) * 3 < run_ * 2 || read_ - before_ >= run_) {
             return;
         }
         const Each<double> head = alone.scores();
-        const double tail = length_score(run_ - read_, tail_length);
+        const double tail = length_score(run_ - (read_ - before_), tail_length);
         for (std::size_t l = 0; l < model::slots; ++l) {
             tailed_[l] = log_sum(tailed_[l], head[l] + tail);
         }
@@ -199,10 +210,80 @@ public:
     }
 
 private:
-    std::size_t run_; // its letters
-    bool on_;
+    std::size_t before_ = 0; // the letters before the run
+    std::size_t run_ = 0;    // its letters
+    bool on_ = false;
     std::size_t read_ = 0;
     Each<double> tailed_{};
+};
+
+// A text of letters alone may be listed words run together, as short
+// messages are (meetusatdawn): ln of how much likelier its letters are so,
+// summed over every way to cut them into words, than as random letters.
+// Only for runs of a few words, where the letters' own statistics know
+// too little; -infinity in a slot where no cut reads wholly as words.
+class RunOfWords {
+public:
+    static constexpr std::size_t shortest = 8;
+    static constexpr std::size_t longest = 40;
+
+    explicit RunOfWords(std::span<const std::uint8_t> s)
+    {
+        if (std::count(s.begin(), s.end(), 0) > 3) {
+            return;
+        }
+        for (const std::uint8_t c : s) {
+            if (c == 0) {
+                continue;
+            }
+            if (c == model::accent_symbol || size_ == longest) {
+                return;
+            }
+            letters_[size_++] = static_cast<char>('a' + c - 1);
+        }
+        on_ = size_ >= shortest;
+    }
+    [[nodiscard]] bool on() const { return on_; }
+    [[nodiscard]] Each<double> scores(const Borrowing& borrowed) const
+    {
+        constexpr double none = -std::numeric_limits<double>::infinity();
+        std::array<Each<double>, longest + 1> upto{}; // ln of the chance of the first letters as words
+        for (Each<double>& at : upto) {
+            at.fill(none);
+        }
+        upto[0].fill(0);
+        for (std::size_t from = 0; from < size_; ++from) {
+            std::uint64_t hash = model::word_hash_start;
+            const std::size_t last = std::min(size_, from + longest_word);
+            for (std::size_t to = from + 1; to <= last; ++to) {
+                hash = model::word_hash(hash, letters_[to - 1]);
+                if (to - from < 2) {
+                    continue;
+                }
+                const Classes classes = word_classes(model::word_hash_end(hash));
+                if (!classes.any) {
+                    continue;
+                }
+                for (std::size_t l = 0; l < model::slots; ++l) {
+                    if (const int k = classes.of[l]; k >= 0 && upto[from][l] != none) {
+                        const double word = std::log(listed_word) + borrowed.own[l] -
+                                            model::all[l]->best_word_cost - k * model::word_class_cost;
+                        upto[to][l] = log_sum(upto[to][l], upto[from][l] + word);
+                    }
+                }
+            }
+        }
+        const double random = static_cast<double>(size_) * std::log(1.0 / 26);
+        Each<double> out{};
+        std::transform(upto[size_].begin(), upto[size_].end(), out.begin(),
+                       [random](double x) { return x - random; });
+        return out;
+    }
+
+private:
+    std::array<char, longest> letters_{};
+    std::size_t size_ = 0;
+    bool on_ = false;
 };
 
 // ln of how much likelier a word, which costs spelt_cost spelt letter by
@@ -326,6 +407,13 @@ LogLikelihoods log_likelihoods(const Stream& stream, const Borrowing& borrowed)
     const double random = in_random_words(letters, words);
     LogLikelihoods out{{}, alone.scores(), random};
     tail.mix_into(out.letters);
+    if (const RunOfWords run(s); run.on()) {
+        const Each<double> words_run = run.scores(borrowed);
+        for (std::size_t l = 0; l < model::slots; ++l) {
+            out.letters[l] =
+                log_sum(std::log(1 - run_of_words) + out.letters[l], std::log(run_of_words) + words_run[l]);
+        }
+    }
     for (std::size_t l = 0; l < model::slots; ++l) {
         out.words[l] = static_cast<double>(words) * (std::log(1 - listed_word) + borrowed.own[l]) -
                        cost_of(total_cost[l]) + listed_gain[l] - random;

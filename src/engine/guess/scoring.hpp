@@ -34,6 +34,7 @@ using model::Language;
 constexpr double language_prior = 0.99;  // that the text is in one of the languages, under some shift
 constexpr double in_words = 0.5;         // that it is written in words, not letters alone
 constexpr double listed_word = 0.8;      // that a word is taken from the list
+constexpr double run_of_words = 0.3;     // that letters alone are listed words run together
 constexpr double random_boundary = 0.18; // a word's end among random letters, as often as in English
 constexpr double random_accented = 0.01; // a random letter outside ASCII
 constexpr double english_share = 8;      // English against each other language
