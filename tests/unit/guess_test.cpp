@@ -412,7 +412,9 @@ TEST(Rank, ReadsATextShiftedInParts)
         {"THM{ymnx_nx_f_yjxy}", {{0, 0}, {4, 5}}},                     // a platform's tag as written
         {"lactf{ct_hv1g_zwq3b53_15}", {{0, 0}, {6, 14}}},              // a contest's name as written
         {"DUCTF{vj3_0w7rw7_ht0o_vjg_rt0itco}", {{0, 0}, {6, 2}}},
-        {"QHPGS{vagraqrq_gb_crezvg}", {}}, // shifted whole, the name too: DUCTF
+        {"QHPGS{vagraqrq_gb_crezvg}", {}},                  // shifted whole, the name too: DUCTF
+        {"Hint: ybbx haqre gur oevqtr", {{0, 0}, {6, 13}}}, // a label as written
+        {"Uvag: ybbx haqre gur oevqtr", {}},                // shifted whole, the label too
         {"Meet me at the old bridge.\nAol kvjbtluaz hyl bukly aol zavul.", {{0, 0}, {27, 7}}}, // a line
         {"Gur ohgyre qvq vg: ur jnf va gur tneqra jvgu gur xavsr.", {}}, // one shift, cut or not
         {"Wkh vwruhv duh forvhg. Wkh pdq vdlg vr dw wkh grru.", {}},
@@ -465,6 +467,7 @@ TEST(Reading, CutsAtWidePlaces)
         {"Re: Gur ohgyre qvq vg.", {}},                     // the first piece joins the one after
         {"Read the Version: A - Gur guerfubyq vf.", {22}},  // one between joins the one before: A stays plain
         {"HTB{tk_ymj}", {4}},                               // a flag's name and inside, short as they are
+        {"Clue: haqre gur ebpx", {6}},                      // a label of one word
     };
     for (const auto& row : rows) {
         EXPECT_EQ(caesar::detail::telling_cuts(row.text), row.cuts) << row.text;

@@ -133,12 +133,28 @@ bool tells_shift(std::string_view piece)
     return letters >= telling_letters;
 }
 
+// Whether the text starts with a label, one word before ': ' (Hint:,
+// Clue:), which puzzles leave as written before what they shift: long
+// enough to be a word, it tells its shift as a piece of six letters does.
+constexpr std::size_t label_letters = 4;
+
+bool starts_with_label(std::string_view text, std::span<const std::size_t> cuts)
+{
+    if (cuts.empty() || cuts.front() < label_letters + 2 || text[cuts.front() - 2] != ':') {
+        return false;
+    }
+    const std::string_view label = text.substr(0, cuts.front() - 2);
+    return std::count_if(label.begin(), label.end(), is_letter) >=
+               static_cast<std::ptrdiff_t>(label_letters) &&
+           std::all_of(label.begin(), label.end(), is_word_char);
+}
+
 } // namespace
 
 std::vector<std::size_t> telling_cuts(std::string_view text)
 {
     const std::vector<std::size_t> cuts = cuts_of(text);
-    const bool wrapper = starts_with_wrapper(text, cuts);
+    const bool wrapper = starts_with_wrapper(text, cuts) || starts_with_label(text, cuts);
     std::vector<std::size_t> out;
     for (std::size_t i = 0; i < cuts.size(); ++i) {
         const std::size_t to = i + 1 < cuts.size() ? cuts[i + 1] : text.size();
