@@ -730,6 +730,9 @@ def main():
             share = sum(hits) / len(hits) if hits else 1.0
             rows.append(f"| {label} | {len(hits)} | {sum(hits)} | {share * 100:.2f}% | "
                         + (f">= {target * 100:g}% | {verdict(share >= target)} |" if target else "| |"))
+        # Shown as 100.00%, a wrong answer is one the user had no reason to doubt.
+        wrong = sum(1 for top, ok in answers if top >= 0.99995 and not ok)
+        rows.append(f"| shown as 100.00%, wrong | {wrong} | | | 0 | {verdict(wrong == 0)} |")
         return rows
 
     calibration = ["| top chance shown | cases | right | share right | target | |", "|---|---|---|---|---|---|"]
