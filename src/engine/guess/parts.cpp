@@ -154,15 +154,15 @@ bool starts_with_label(std::string_view text, std::span<const std::size_t> cuts)
 std::vector<std::size_t> telling_cuts(std::string_view text)
 {
     const std::vector<std::size_t> cuts = cuts_of(text);
-    const bool wrapper = starts_with_wrapper(text, cuts) || starts_with_label(text, cuts);
+    const bool first_apart = starts_with_wrapper(text, cuts) || starts_with_label(text, cuts);
     std::vector<std::size_t> out;
     for (std::size_t i = 0; i < cuts.size(); ++i) {
         const std::size_t to = i + 1 < cuts.size() ? cuts[i + 1] : text.size();
-        if ((wrapper && i == 0) || tells_shift(text.substr(cuts[i], to - cuts[i]))) {
+        if ((first_apart && i == 0) || tells_shift(text.substr(cuts[i], to - cuts[i]))) {
             out.push_back(cuts[i]);
         }
     }
-    if (!out.empty() && !wrapper && !tells_shift(text.substr(0, out.front()))) {
+    if (!out.empty() && !first_apart && !tells_shift(text.substr(0, out.front()))) {
         out.erase(out.begin());
     }
     return out;

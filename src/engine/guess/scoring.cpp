@@ -161,6 +161,13 @@ private:
     std::size_t context_ = 0; // the letters before, up to three
 };
 
+// Whether a text, its symbols s, is letters alone: no break between them
+// but at its two ends and the two symbols that start it.
+bool is_letters_alone(std::span<const std::uint8_t> s)
+{
+    return std::count(s.begin(), s.end(), 0) <= 3;
+}
+
 // A run of letters alone, no byte between, may end in random letters:
 // each place past two thirds of it may be where they start, if it is long
 // enough that its words tell it from one that falls apart, as nearly any
@@ -177,7 +184,7 @@ public:
         const auto total = static_cast<std::size_t>(std::count_if(s.begin(), s.end(), letter));
         const auto last_end = std::find_if(s.rbegin(), s.rend(), letter);
         const auto last = static_cast<std::size_t>(std::find_if_not(last_end, s.rend(), letter) - last_end);
-        if (std::count(s.begin(), s.end(), 0) <= 3) {
+        if (is_letters_alone(s)) {
             run_ = total;
         } else {
             before_ = total - last;
@@ -229,7 +236,7 @@ public:
 
     explicit RunOfWords(std::span<const std::uint8_t> s)
     {
-        if (std::count(s.begin(), s.end(), 0) > 3) {
+        if (!is_letters_alone(s)) {
             return;
         }
         for (const std::uint8_t c : s) {
