@@ -37,18 +37,15 @@ round(-16 * ln P), at most 255):
   boundary_trigram  P(c | a b) over 28 symbols, 0 for any run of
                     non-letters (a word boundary), 1 to 26 for a to z of
                     either case, and 27 for any letter outside ASCII (of
-                    U+00C0 to U+017F), which no shift moves; for text
+                    ACCENTS), which no shift moves; for text
                     written in words. After two boundaries, where a
                     text starts, as after any word.
-  letter_ngram      P(d | a b c) over the ASCII letters alone, everything
-                    else dropped, as text is when written without spaces;
-                    and P(c | a b) for its third letter (its first two
-                    are a word's first two, from boundary_trigram), and
-                    P(a), which the page shows.
-                    The four-letter costs are kept in sixteen steps of
-                    0.75 nats, two to a byte. Kept side by side: cost i
-                    of the language with tag t (1 for the first in
-                    LANGUAGES) at i * SLOTS + t - 1.
+  letter_ngram      P(c | a b) over the ASCII letters alone, everything
+                    else dropped, as text is when written without spaces
+                    (its first two letters are a word's first two, from
+                    boundary_trigram); and P(a), which the page shows.
+                    Kept side by side: cost i of the language with tag t
+                    (1 for the first in LANGUAGES) at i * SLOTS + t - 1.
   words             the words of the lists, or forms of them (see
                     is_listed), that the texts use, each with the cost of
                     its frequency in the texts, in classes of 0.5 nats; a
@@ -60,7 +57,7 @@ round(-16 * ln P), at most 255):
                     than the words and finds a word in every language in
                     a few steps.
   accents           the cost of each letter outside ASCII (U+00C0 to
-                    U+017F) among such letters, and the costs of a letter
+                    U+023F) among such letters, and the costs of a letter
                     being one of them, or not.
   english           in a language other than English, how often a word
                     of its texts is one of English's listed words that
@@ -89,7 +86,9 @@ it cannot tell, and exits 77, which the tests take as skipped.
 
 import argparse
 import collections
+import concurrent.futures
 import gzip
+import html
 import math
 import os
 import re
@@ -105,35 +104,59 @@ TRIGRAM_K = 0.1
 LETTER_K = 0.05
 ACCENT_K = 0.5
 COST_UNIT = 16  # costs in sixteenths of a nat
-QUADGRAM_STEP = 12  # the four-letter costs in steps of 12 sixteenths
 WORD_CLASS = 0.5  # nats per word-frequency class: 'A' is the most frequent
 WORD_CLASSES = 26
 LONGEST_WORD = 24  # longer words are not looked up
-SLOTS = 7  # the languages' n-gram costs side by side, a slot for each
-PADDING = (SLOTS + 7) // 8 * 8 - SLOTS  # the costs are read eight bytes at a time
+# SLOTS (below LANGUAGES): the languages' n-gram costs side by side, a slot for each
 # Each listed word counts this much, as a word of its own, in the letter
 # statistics: for a language with few texts, most of what they show.
 LIST_WEIGHT = 0.3
+OWN_WORD_USES = 3  # a word of a language without a list is listed if its texts use it so often
 FORM_LETTERS = 3  # a form of a listed word differs in its last three letters at most
 STEM_LETTERS = 4  # and keeps four at least
 FORTUNES = r"/usr/share/games/fortunes/[^/]+$"
 FORTUNES_IN = r"/usr/share/games/fortunes/{}/[^/]+$"
 PICTURES = ("art", "ascii-art", "asciiart", "banner")  # not text
 
+MANUALS = r"/usr/share/man/{}/man\d/"
+HELP = r"/usr/share/help/{}/[^/]+/[^/]+\.page$"  # GNOME's help, in Mallard
+
+# The languages of the letters a-z, a row each, by tag (1 for the first):
+# name; its small letters outside ASCII, which are evidence of it and
+# must lie in ACCENTS; quotations; manual pages; help pages; and word
+# lists (/usr/share/dict's, or hunspell's by their names in HUNSPELL).
 LANGUAGES = {
-    "en": ("English", [("fortunes", FORTUNES), ("fortunes-min", FORTUNES)],
-           [("manpages", r"/usr/share/man/man\d/"), ("manpages-dev", r"/usr/share/man/man\d/")],
+    "en": ("English", "", [("fortunes", FORTUNES), ("fortunes-min", FORTUNES)],
+           [("manpages", r"/usr/share/man/man\d/"), ("manpages-dev", r"/usr/share/man/man\d/")], [],
            ["american-english", "british-english"]),
-    "fr": ("French", [], [("manpages-fr", r"/usr/share/man/fr/man\d/")], ["french"]),
-    "de": ("German", [("fortunes-de", FORTUNES_IN.format("de"))], [("manpages-de", r"/usr/share/man/de/man\d/")],
-           ["ngerman"]),
-    "es": ("Spanish", [("fortunes-es", FORTUNES_IN.format("es"))], [("manpages-es", r"/usr/share/man/es/man\d/")],
-           ["spanish"]),
-    "it": ("Italian", [("fortunes-it", FORTUNES_IN.format("it"))], [("manpages-it", r"/usr/share/man/it/man\d/")],
-           ["italian"]),
-    "pt": ("Portuguese", [("fortunes-br", FORTUNES)],
-           [("manpages-pt-br", r"/usr/share/man/pt_BR/man\d/")], ["brazilian"]),
-    "nl": ("Dutch", [], [("manpages-nl", r"/usr/share/man/nl/man\d/")], ["dutch"]),
+    "fr": ("French", "àâæçéèêëîïôœùûüÿ", [], [("manpages-fr", MANUALS.format("fr"))], [], ["french"]),
+    "de": ("German", "äöüß", [("fortunes-de", FORTUNES_IN.format("de"))], [("manpages-de", MANUALS.format("de"))],
+           [], ["ngerman"]),
+    "es": ("Spanish", "áéíñóúü", [("fortunes-es", FORTUNES_IN.format("es"))],
+           [("manpages-es", MANUALS.format("es"))], [], ["spanish"]),
+    "it": ("Italian", "àèéìíîòóùú", [("fortunes-it", FORTUNES_IN.format("it"))],
+           [("manpages-it", MANUALS.format("it"))], [], ["italian"]),
+    "pt": ("Portuguese", "áâãàçéêíóôõú", [("fortunes-br", FORTUNES)], [("manpages-pt-br", MANUALS.format("pt_BR"))],
+           [], ["brazilian"]),
+    "nl": ("Dutch", "áéèëíïóöúü", [], [("manpages-nl", MANUALS.format("nl"))], [], ["dutch"]),
+    "pl": ("Polish", "ąćęłńóśźż", [("fortunes-pl", FORTUNES_IN.format("pl"))],
+           [("manpages-pl", MANUALS.format("pl"))], [], ["pl_PL"]),
+    "cs": ("Czech", "áčďéěíňóřšťúůýž", [("fortunes-cs", r"/usr/share/games/fortunes/cs/(?!klasik-sk)[^/]+$")],
+           [("manpages-cs", MANUALS.format("cs"))], [], ["cs_CZ"]),
+    # Slovak's only text: fortunes-cs's Slovak quotations, kept beside the Czech.
+    "sk": ("Slovak", "áäčďéíĺľňóôŕšťúýž", [("fortunes-cs", r"/usr/share/games/fortunes/cs/klasik-sk$")], [], [],
+           ["sk_SK"]),
+    "sv": ("Swedish", "åäöé", [], [("manpages-sv", MANUALS.format("sv"))], [], ["swedish"]),
+    "da": ("Danish", "æøåé", [], [("manpages-da", MANUALS.format("da"))], [], ["danish"]),
+    "nb": ("Norwegian Bokmål", "æøåéèêóòô", [], [("manpages-nb", MANUALS.format("nb"))], [], ["bokmaal"]),
+    "fi": ("Finnish", "äöåšž", [], [("manpages-fi", MANUALS.format("fi"))], [], []),
+    "hu": ("Hungarian", "áéíóöőúüű", [], [("manpages-hu", MANUALS.format("hu"))], [], ["hu_HU"]),
+    "ro": ("Romanian", "ăâîșşțţ", [], [("manpages-ro", MANUALS.format("ro"))], [], ["ro_RO"]),
+    "tr": ("Turkish", "âçğıîöşû", [], [("manpages-tr", MANUALS.format("tr"))], [], ["tr_TR"]),
+    "hr": ("Croatian", "čćđšž", [], [], [("gnome-user-docs", HELP.format("hr"))], ["hr_HR"]),
+    "sl": ("Slovenian", "čšžćđ", [], [], [("gnome-user-docs", HELP.format("sl"))], ["sl_SI"]),
+    "ca": ("Catalan", "àçéèíïóòúü", [], [], [("gnome-user-docs", HELP.format("ca"))], ["catalan"]),
+    "id": ("Indonesian", "é", [], [("manpages-id", MANUALS.format("id"))], [], ["id_ID"]),
 }
 # Languages with a script of their own: name; the alphabet's small letters,
 # in order; the first and last code points of the script's block, in
@@ -141,16 +164,26 @@ LANGUAGES = {
 # hunspell package and list.
 SCRIPT_LANGUAGES = {
     "ru": ("Russian", "абвгдеёжзийклмнопрстуфхцчшщъыьэюя", (0x400, 0x4FF), [("fortunes-ru", FORTUNES_IN.format("ru"))],
-           [("manpages-ru", r"/usr/share/man/ru/man\d/")], ("hunspell-ru", "ru_RU")),
+           [("manpages-ru", MANUALS.format("ru"))], ("hunspell-ru", "ru_RU")),
     "uk": ("Ukrainian", "абвгґдеєжзиіїйклмнопрстуфхцчшщьюя", (0x400, 0x4FF), [],
-           [("manpages-uk", r"/usr/share/man/uk/man\d/")], ("hunspell-uk", "uk_UA")),
-    "el": ("Greek", "αβγδεζηθικλμνξοπρστυφχψω", (0x370, 0x3FF), [], [("manpages-el", r"/usr/share/man/el/man\d/")],
+           [("manpages-uk", MANUALS.format("uk"))], ("hunspell-uk", "uk_UA")),
+    "el": ("Greek", "αβγδεζηθικλμνξοπρστυφχψω", (0x370, 0x3FF), [], [("manpages-el", MANUALS.format("el"))],
            ("hunspell-el", "el_GR")),
+    "bg": ("Bulgarian", "абвгдежзийклмнопрстуфхцчшщъьюя", (0x400, 0x4FF), [("fortunes-bg", FORTUNES_IN.format("bg"))],
+           [], ("hunspell-bg", "bg_BG")),
+    "sr": ("Serbian", "абвгдђежзијклљмнњопрстћуфхцчџш", (0x400, 0x4FF), [], [("manpages-sr", MANUALS.format("sr"))],
+           ("hunspell-sr", "sr_RS")),
 }
 # The packages of the word lists, by the name of the list.
 WORD_LISTS = {"american-english": "wamerican", "british-english": "wbritish", "french": "wfrench",
               "ngerman": "wngerman", "spanish": "wspanish", "italian": "witalian", "brazilian": "wbrazilian",
-              "dutch": "wdutch"}
+              "dutch": "wdutch", "swedish": "wswedish", "danish": "wdanish", "bokmaal": "wnorwegian",
+              "catalan": "wcatalan"}
+# hunspell's lists, read without their affixes, by name.
+HUNSPELL = {"pl_PL": "hunspell-pl", "cs_CZ": "hunspell-cs", "sk_SK": "hunspell-sk", "hu_HU": "hunspell-hu",
+            "ro_RO": "hunspell-ro", "tr_TR": "hunspell-tr", "hr_HR": "hunspell-hr", "sl_SI": "hunspell-sl",
+            "id_ID": "hunspell-id"}
+WORD_LISTS.update(HUNSPELL)
 # Each package's licence, as its copyright file gives it.
 LICENCES = {
     "fortunes": "BSD-style", "fortunes-min": "BSD-style", "fortunes-br": "GPL-2+", "fortunes-de": "GPL-2+",
@@ -163,12 +196,28 @@ LICENCES = {
     "wamerican": "SCOWL, permissive", "wbrazilian": "GPL-3+", "wbritish": "SCOWL, permissive",
     "wdutch": "OpenTaal: BSD or CC BY 3.0", "wfrench": "GPL-2+", "witalian": "GPL-3+", "wngerman": "GPL-2+",
     "wspanish": "public domain",
+    "manpages-pl": "GPL-3+", "manpages-cs": "GPL-3+", "manpages-sv": "GPL-3+", "manpages-da": "GPL-3+",
+    "manpages-nb": "GPL-3+", "manpages-fi": "GPL-3+", "manpages-hu": "GPL-3+", "manpages-ro": "GPL-3+",
+    "manpages-id": "GPL-3+", "manpages-sr": "GPL-3+", "manpages-tr": "GPL", "fortunes-cs": "GPL",
+    "fortunes-pl": "GPL-2+", "fortunes-bg": "GPL-2+", "wswedish": "GPL-2+", "wdanish": "GPL-2+",
+    "wnorwegian": "GPL", "wcatalan": "GPL-2+", "hunspell-pl": "GPL, LGPL, MPL, Apache-2.0 or CC-SA-1.0",
+    "hunspell-cs": "GPL-2", "hunspell-sk": "GPL-2, LGPL-2.1 or MPL-1.1", "hunspell-hu": "GPL-3+, LGPL-3+ or MPL-2.0+",
+    "hunspell-ro": "GPL-2, LGPL-2.1 or MPL-1.1", "hunspell-tr": "MPL-2.0", "hunspell-hr": "LGPL or SISSL",
+    "hunspell-sl": "GPL or LGPL", "hunspell-id": "LGPL-3", "hunspell-bg": "GPL-2",
+    "hunspell-sr": "GPL-2+, LGPL-2.1 or MPL-1.1", "gnome-user-docs": "CC-BY-SA-3.0",
 }
+SLOTS = len(LANGUAGES)
+PADDING = (SLOTS + 7) // 8 * 8 - SLOTS  # the costs are read eight bytes at a time
+TAG_BITS = max(3, SLOTS.bit_length())  # of a word's entry, taken from its hash's check
+CHECK_MASK = 0xFFFFFFFF >> (5 + TAG_BITS) << (5 + TAG_BITS)
 SOURCES = os.path.join(MODEL, "sources.txt")
 SKIPPED = 77  # CTest's SKIP_RETURN_CODE
 
-# Letters outside ASCII that the languages use, in lower case.
-ACCENTS = range(0xC0, 0x180)
+# Letters outside ASCII that count as evidence of a language: those of
+# two bytes in UTF-8 from U+00C0 (of lead bytes 0xC3 to 0xC8), which hold
+# Latin-1's, Latin Extended-A's and Romanian's comma letters (U+0218 to U+021B).
+ACCENTS = range(0xC0, 0x240)
+ACCENT_LEADS = range(0xC0 | ACCENTS.start >> 6, (0xC0 | (ACCENTS.stop - 1) >> 6) + 1)
 
 
 def package_files(package, pattern):
@@ -226,6 +275,27 @@ def not_english(text):
     return b"\n\n".join(p for p in re.split(rb"\n[ \t]*\n|\n%\n", text) if not is_english(p))
 
 
+# What a help page holds that is no prose of its language: its credits and
+# notes (info), and commands, file names and what a program prints.
+NOT_PROSE = re.compile(rb"<(info|code|screen|cmd|sys|file|input|output|app)\b.*?</\1\s*>", re.S)
+BLOCK_END = re.compile(rb"</(p|title|item|td|desc|note)\s*>")
+TAG = re.compile(rb"<[^>]*>")
+
+
+def help_text(xml):
+    """The prose of a help page in Mallard: each paragraph, title or item
+    a paragraph of its own, every markup dropped."""
+    xml = BLOCK_END.sub(b"\n\n", NOT_PROSE.sub(b" ", xml))
+    return html.unescape(TAG.sub(b" ", xml).decode("utf-8", "replace")).encode()
+
+
+def helps(sources):
+    for package, pattern in sources:
+        for path in package_files(package, pattern):
+            with open(path, "rb") as f:
+                yield help_text(f.read())
+
+
 def manuals(sources):
     for package, pattern in sources:
         for path in package_files(package, pattern):
@@ -247,7 +317,7 @@ def symbols(text):
         c = b | 0x20
         if 0x61 <= c <= 0x7A:
             out.append(c - 0x60)
-        elif 0xC3 <= b <= 0xC5 and i + 1 < len(text) and text[i + 1] & 0xC0 == 0x80 and \
+        elif b in ACCENT_LEADS and i + 1 < len(text) and text[i + 1] & 0xC0 == 0x80 and \
                 ((b & 0x1F) << 6 | text[i + 1] & 0x3F) >= ACCENTS.start:
             out.append(ACCENT)
             i += 1
@@ -290,12 +360,12 @@ def word_starts(counts, size):
 
 def count_ngrams(s, trigram, letter, weight):
     """Adds weight to the counts of the boundary trigrams of symbols s, and
-    of the runs of one to four of its ASCII letters; returns those
+    of the runs of one to three of its ASCII letters; returns those
     letters, 0 to 25."""
     for i in range(len(s) - 2):
         trigram[(s[i] * SYMBOLS + s[i + 1]) * SYMBOLS + s[i + 2]] += weight
     letters = [c - 1 for c in s if c and c != ACCENT]
-    for order in range(1, 5):
+    for order in range(1, 4):
         counts = letter[order - 1]
         for i in range(len(letters) - order + 1):
             index = 0
@@ -309,7 +379,7 @@ def tables(texts, list_words):
     """Counts of the symbols, letters, words and letters outside ASCII of
     the texts, with list_words counted into the symbols and letters."""
     trigram = [0] * SYMBOLS ** 3
-    letter = [[0] * 26 ** n for n in range(1, 5)]
+    letter = [[0] * 26 ** n for n in range(1, 4)]
     words = collections.Counter()
     accents = collections.Counter()
     letters_seen = [0]
@@ -333,21 +403,34 @@ def tables(texts, list_words):
     return trigram, letter, words, accents, letters_seen[0]
 
 
+def list_lines(name):
+    """The words of a list, in UTF-8: hunspell's in their .aff's encoding,
+    /usr/share/dict's in UTF-8 or, failing that, Latin-1 (bokmaal's)."""
+    if name in HUNSPELL:
+        return [w.encode() for w in hunspell_words(name)]
+    with open(os.path.join("/usr/share/dict", name), "rb") as f:
+        data = f.read()
+    try:
+        data.decode("utf-8")
+    except UnicodeDecodeError:
+        data = data.decode("latin-1").encode()
+    return data.split(b"\n")
+
+
 def listed_words(lists):
     """The words of the lists, spelt as the texts' words are."""
     found = set()
     for name in lists:
-        with open(os.path.join("/usr/share/dict", name), "rb") as f:
-            for line in f:
-                run = []
-                for c in symbols(line.strip()):
-                    if c:
-                        run.append(c)
-                    elif len(run) >= 2:
-                        found.add(spelt(run))
-                        run = []
-                    else:
-                        run = []
+        for line in list_lines(name):
+            run = []
+            for c in symbols(line.strip()):
+                if c:
+                    run.append(c)
+                elif len(run) >= 2:
+                    found.add(spelt(run))
+                    run = []
+                else:
+                    run = []
     return found
 
 
@@ -425,8 +508,9 @@ def word_table(classes):
     their classes, by tag. A word whose hash is h is at entry
     (h >> 32) * size >> 32, or in the first entries after it (wrapping
     round) before an empty one, once for each language that lists it; its
-    entry is h's bits 8 to 31, the language's tag in bits 5 to 7, and its
-    class in that language in the low five bits. 0 is an empty entry."""
+    entry is h's bits 5 + TAG_BITS to 31, the language's tag in the
+    TAG_BITS bits from bit 5, and its class in that language in the low
+    five bits. 0 is an empty entry."""
     entries = sorted((w, tag) for tag, words in classes.items() for w in words if 2 <= len(w) <= LONGEST_WORD)
     table = [0] * (3 * len(entries) // 2)
     for w, tag in entries:
@@ -434,7 +518,7 @@ def word_table(classes):
         i = (h >> 32) * len(table) >> 32
         while table[i]:
             i = (i + 1) % len(table)
-        table[i] = (h & 0xFFFFFF00) | tag << 5 | classes[tag][w]
+        table[i] = (h & CHECK_MASK) | tag << 5 | classes[tag][w]
     return table
 
 
@@ -574,25 +658,29 @@ def render(code, tag, english):
     """The text of <code>.cpp, less its provenance; the language's n-gram
     costs, its words with their classes, its listed words, and the class
     of a word its texts use once. english: the words of English's lists."""
-    name, fortune_sources, manual_sources, lists = LANGUAGES[code]
-    texts = list(fortunes(fortune_sources)) + list(manuals(manual_sources))
+    name, letters, fortune_sources, manual_sources, help_sources, lists = LANGUAGES[code]
+    outside = [c for c in letters + letters.upper() if not c.isascii() and ord(c) not in ACCENTS]
+    if outside:
+        sys.exit(f"languages.py: {code}'s letters {''.join(outside)} are outside ACCENTS")
+    texts = list(fortunes(fortune_sources)) + list(manuals(manual_sources)) + list(helps(help_sources))
     if code != "en":
         texts = [not_english(t) for t in texts]
     listed = listed_words(lists)
     trigram_counts, letter_counts, counts, accents, ascii_letters = tables(texts, sorted(listed))
+    if not lists:
+        # A language without a list (Finnish: Debian has none) lists the
+        # words that its texts use OWN_WORD_USES times or more, but for
+        # English's, which translations keep.
+        listed = {w for w, n in counts.items() if n >= OWN_WORD_USES and w not in english}
     word_starts(trigram_counts, SYMBOLS)
     trigram = conditional_costs(trigram_counts, SYMBOLS ** 2, SYMBOLS, TRIGRAM_K)
-    letters = {n: conditional_costs(letter_counts[n], 26 ** n, 26, LETTER_K) for n in (0, 2, 3)}  # 1 + n letters
+    letters = {n: conditional_costs(letter_counts[n], 26 ** n, 26, LETTER_K) for n in (0, 2)}  # 1 + n letters
     # How often a letter is one outside ASCII.
     rate = (sum(accents.values()) + 1) / (sum(accents.values()) + ascii_letters + 2)
     starts = forms_of_listed(listed)
     classes, best, once = word_classes(counts, listed, starts)
     borrowed = english_share(counts, listed, starts, english) if code != "en" else 0
-    # Two four-letter costs to a byte, the first in the low half.
-    steps = [min(15, round(c / QUADGRAM_STEP)) for c in letters[3]]
-    packed = [steps[i] | steps[i + 1] << 4 for i in range(0, len(steps), 2)]
-    ngrams = {"boundary_trigram": trigram, "letter_unigram": letters[0], "letter_trigram": letters[2],
-              "letter_quadgram": packed}
+    ngrams = {"boundary_trigram": trigram, "letter_unigram": letters[0], "letter_trigram": letters[2]}
     out = PREAMBLE + ["namespace {", ""]
     array(out, "std::uint8_t", "accents", accent_costs(accents), 24)
     out += ["} // namespace", "",
@@ -628,15 +716,42 @@ def render_words(classes):
     return "\n".join(out)
 
 
+def render_list():
+    """The text of list.hpp, less its provenance: how many languages there
+    are, and every one, in the order that their codes are listed: those
+    of the letters a-z by tag, then those of scripts of their own."""
+    codes = list(LANGUAGES) + list(SCRIPT_LANGUAGES)
+    out = ["#pragma once", "", "#include <array>", "#include <cstddef>", "", "namespace caesar::model {", "",
+           "struct Language;", "",
+           "// The languages of the letters a-z: their n-gram costs side by side, a slot",
+           "// for each (tag - 1); and the bits of a word's entry that hold a tag.",
+           f"constexpr std::size_t slots = {SLOTS};",
+           f"constexpr unsigned tag_bits = {TAG_BITS};",
+           "// The languages of scripts of their own.",
+           f"constexpr std::size_t script_languages = {len(SCRIPT_LANGUAGES)};", ""]
+    out += [f"extern const Language {code};" for code in codes]
+    out += ["", "inline const std::array<const Language*, slots + script_languages> all = {"]
+    for i in range(0, len(codes), 10):
+        out.append("    " + " ".join(f"&{code}," for code in codes[i:i + 10]))
+    out += ["};", "", "} // namespace caesar::model", ""]
+    return "\n".join(out)
+
+
+def render_cmake():
+    """The text of tables.cmake, less its provenance: the tables' files."""
+    names = [f"{code}.cpp" for code in list(LANGUAGES) + list(SCRIPT_LANGUAGES)] + ["ngrams.cpp", "words.cpp"]
+    return "set(CAESAR_TABLES\n" + "".join(f"    model/tables/{name}\n" for name in names) + ")\n"
+
+
 def language_packages(code):
     """The packages that the tables of the language code are made from."""
     if code in SCRIPT_LANGUAGES:
         _, _, _, quotations, manuals, (package, _) = SCRIPT_LANGUAGES[code]
         return sorted([p for p, _ in quotations + manuals] + [package])
-    _, quotations, manuals, lists = LANGUAGES[code]
+    _, _, quotations, manuals, help_pages, lists = LANGUAGES[code]
     if code != "en":  # for the share of English words (english_share)
-        lists = lists + LANGUAGES["en"][3]
-    return sorted(set([p for p, _ in quotations + manuals] + [WORD_LISTS[name] for name in lists]))
+        lists = lists + LANGUAGES["en"][5]
+    return sorted(set([p for p, _ in quotations + manuals + help_pages] + [WORD_LISTS[name] for name in lists]))
 
 
 def packages(codes):
@@ -685,16 +800,24 @@ def main():
     classes = {}
     listed = {}
     once = {}
-    english = listed_words(LANGUAGES["en"][3])
-    for tag, code in enumerate(LANGUAGES, 1):
-        text, ngrams[tag], classes[tag], listed[tag], once[tag] = render(code, tag, english)
-        files[os.path.join(TABLES, f"{code}.cpp")] = provenance(language_packages(code), found) + text
+    english = listed_words(LANGUAGES["en"][5])
+    # Each language on a core of its own: they are read alike and apart.
+    with concurrent.futures.ProcessPoolExecutor() as pool:
+        made = {code: pool.submit(render, code, tag, english) for tag, code in enumerate(LANGUAGES, 1)}
+        scripts = {code: pool.submit(render_script, code) for code in SCRIPT_LANGUAGES}
+        for tag, code in enumerate(LANGUAGES, 1):
+            text, ngrams[tag], classes[tag], listed[tag], once[tag] = made[code].result()
+            files[os.path.join(TABLES, f"{code}.cpp")] = provenance(language_packages(code), found) + text
+        for code in SCRIPT_LANGUAGES:
+            files[os.path.join(TABLES, f"{code}.cpp")] = provenance(language_packages(code), found) + \
+                scripts[code].result()
     add_listed_elsewhere(classes, listed, once)
     every = packages(LANGUAGES)  # the words of every language, and its n-grams, are in each
     files[os.path.join(TABLES, "ngrams.cpp")] = provenance(every, found) + render_ngrams(ngrams)
     files[os.path.join(TABLES, "words.cpp")] = provenance(every, found) + render_words(classes)
-    for code in SCRIPT_LANGUAGES:
-        files[os.path.join(TABLES, f"{code}.cpp")] = provenance(language_packages(code), found) + render_script(code)
+    generated = "\n".join(provenance([], found).split("\n")[:3]) + "\n"
+    files[os.path.join(TABLES, "list.hpp")] = generated + render_list()
+    files[os.path.join(TABLES, "tables.cmake")] = generated.replace("//", "#") + render_cmake()
     differ = []
     if not args.check:
         os.makedirs(TABLES, exist_ok=True)

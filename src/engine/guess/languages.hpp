@@ -11,17 +11,19 @@
 #include <span>
 #include <string_view>
 
+#include "tables/list.hpp" // how many languages there are, and each
+
 namespace caesar::model {
 
 // Every probability is kept as a cost, round(-16 * ln P), at most 255.
 constexpr double cost_unit = 16;
-// Four-letter costs come in steps of this many sixteenths, two to a byte.
-constexpr unsigned quadgram_step = 12;
 // A listed word of class 'A' + k costs best_word_cost + k * word_class_cost.
 constexpr double word_class_cost = 0.5;
-// The letters outside ASCII that count as evidence of a language.
+// The letters outside ASCII that count as evidence of a language: those of
+// two bytes in UTF-8 from U+00C0, to Romanian's comma letters (U+0218 to
+// U+021B), lead bytes 0xC3 to 0xC8.
 constexpr char32_t first_accent = 0xC0;
-constexpr std::size_t accent_count = 0xC0;
+constexpr std::size_t accent_count = 0x180;
 // The symbol of such a letter among the symbols of text in words.
 constexpr std::uint8_t accent_symbol = 27;
 
@@ -57,7 +59,7 @@ struct Language {
     std::span<const std::uint8_t> accents;
     double accented_cost;
     double plain_cost;
-    // The language's place in the tables below, 1 to 7: its slot is tag - 1.
+    // The language's place in the tables below, 1 to slots: its slot is tag - 1.
     std::uint8_t tag;
     double best_word_cost; // of a listed word of class 'A'
     // How often a word of the language's texts is an English one, which
@@ -71,11 +73,10 @@ struct Language {
 // Every language's n-gram costs side by side, so that one read finds a
 // cost in each: cost i of the language in slot t at i * slots + t. Each
 // table has padding bytes more at its end, as eight bytes are read at a
-// time.
-constexpr std::size_t slots = 7;
+// time. slots, as many as the languages of the letters a-z, is in list.hpp.
 constexpr std::size_t padding = (slots + 7) / 8 * 8 - slots;
 
-// The slot of the language with a tag, 1 to 7 (any other stays in range).
+// The slot of the language with a tag, 1 to slots (any other stays in range).
 constexpr std::size_t slot_of(unsigned tag)
 {
     return (tag - 1U) % slots;
@@ -87,21 +88,20 @@ constexpr std::size_t slot_of(unsigned tag)
 extern const std::array<std::uint8_t, std::size_t{28} * 28 * 28 * slots + padding> boundary_trigram;
 // Text as ASCII letters alone, 0 to 25 (its first two letters are a
 // word's first two, costed as in words): the cost of a letter after the
-// two or three before it is cost (a * 26 + b) * 26 + c or
-// ((a * 26 + b) * 26 + c) * 26 + d; the last packed, cost i in the low
-// half of byte i / 2 when i is even, else in the high half. And the cost
-// of each letter among all, which the page shows.
+// two before it is cost (a * 26 + b) * 26 + c. (Four-letter costs, a
+// table as large as all the others for each language, told no more.) And
+// the cost of each letter among all, which the page shows.
 extern const std::array<std::uint8_t, std::size_t{26} * slots + padding> letter_unigram;
 extern const std::array<std::uint8_t, std::size_t{26} * 26 * 26 * slots + padding> letter_trigram;
-extern const std::array<std::uint8_t, std::size_t{26} * 26 * 26 * 26 / 2 * slots + padding> letter_quadgram;
 
 // The listed words of every language, of two to 24 letters, in lower
 // case, with { for a letter outside ASCII, in one hash table a third
 // empty, so that a word is looked up once for all the languages: a word
 // whose hash (64 bits: FNV-1a, then mixed) is h is at entry
 // (h >> 32) * size >> 32, or in the entries after it (wrapping round)
-// before an empty one, 0, once for each language that lists it. Its entry is h's bits 8 to 31, the language's
-// tag in bits 5 to 7 and the word's class in that language in bits 0 to 4.
+// before an empty one, 0, once for each language that lists it. Its entry is
+// h's bits 5 + tag_bits to 31, the language's tag in the tag_bits bits from
+// bit 5, and the word's class in that language in bits 0 to 4.
 extern const std::span<const std::uint32_t> words;
 
 // The hash of a word, as words holds it: FNV-1a, letter by letter, then
@@ -124,13 +124,14 @@ constexpr std::size_t word_home(std::uint64_t h, std::size_t size)
 {
     return static_cast<std::size_t>((h >> 32U) * size >> 32U);
 }
+constexpr std::uint32_t entry_check = 0xFFFFFFFFU >> (5U + tag_bits) << (5U + tag_bits);
 constexpr bool is_entry_of(std::uint32_t entry, std::uint64_t h)
 {
-    return (entry & 0xFFFFFF00U) == (static_cast<std::uint32_t>(h) & 0xFFFFFF00U);
+    return (entry & entry_check) == (static_cast<std::uint32_t>(h) & entry_check);
 }
 constexpr unsigned entry_tag(std::uint32_t entry)
 {
-    return entry >> 5U & 7U;
+    return entry >> 5U & ((1U << tag_bits) - 1U);
 }
 constexpr int entry_class(std::uint32_t entry)
 {
@@ -157,20 +158,5 @@ inline int listed_class(std::string_view word, unsigned tag)
     return listed_class(
         words, word_hash_end(std::accumulate(word.begin(), word.end(), word_hash_start, word_hash)), tag);
 }
-
-extern const Language en;
-extern const Language fr;
-extern const Language de;
-extern const Language es;
-extern const Language it;
-extern const Language pt;
-extern const Language nl;
-extern const Language ru;
-extern const Language uk;
-extern const Language el;
-
-// Every language, in the order that their codes are listed: those of the
-// letters a-z by tag, then those of scripts of their own.
-inline const std::array<const Language*, slots + 3> all = {&en, &fr, &de, &es, &it, &pt, &nl, &ru, &uk, &el};
 
 } // namespace caesar::model

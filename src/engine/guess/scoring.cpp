@@ -69,14 +69,19 @@ public:
             add_bytes(k, load(row + 8 * k) >> half & 0x0F0F0F0F0F0F0F0FU);
         }
     }
-    // The sums, by slot.
+    // The sums, by slot: each word's four fields in turn, into a whole
+    // number of loads' slots, the padding's then dropped.
     [[nodiscard]] Each<std::uint32_t> each() const
     {
-        Each<std::uint32_t> out{};
-        for (std::size_t l = 0; l < model::slots; ++l) {
-            const std::uint64_t sums = l % 2 == 0 ? even_[l / 8] : odd_[l / 8];
-            out[l] = static_cast<std::uint32_t>(sums >> (l % 8 / 2 * 16) & 0xFFFFU);
+        std::array<std::uint32_t, loads * 8> all{};
+        for (std::size_t k = 0; k < loads; ++k) {
+            for (std::size_t j = 0; j < 4; ++j) {
+                all[8 * k + 2 * j] = static_cast<std::uint32_t>(even_[k] >> (16 * j) & 0xFFFFU);
+                all[8 * k + 2 * j + 1] = static_cast<std::uint32_t>(odd_[k] >> (16 * j) & 0xFFFFU);
+            }
         }
+        Each<std::uint32_t> out{};
+        std::copy_n(all.begin(), model::slots, out.begin());
         return out;
     }
     // Adds the sums to total, and starts again from 0.
@@ -108,57 +113,53 @@ private:
 };
 
 // A text as its ASCII letters alone, every other byte dropped: each letter
-// after the three before it, the first three after what comes before them.
+// after the two before it, the first two after what comes before them.
 // The text starts and ends as a word does, so its first two letters are a
 // word's first two, and its last two a word's last: a run of letters is
 // scored as a piece of a longer text only from the third, and a short one
 // that is the start of many words ('gra') is not as likely as a word.
-// Sixteen bits hold the sums, as the letters are at most sample_letters.
 class LettersAlone {
 public:
     // Adds a letter, a to z as 0 to 25.
     void add(std::size_t letter)
     {
         const std::size_t index = context_ * 26 + letter;
-        if (count_ < 3) {
+        if (count_ < 2) {
             const std::size_t at =
                 count_ == 0 ? letter + 1 : (context_ + 1) * 28 + letter + 1; // after a boundary
-            first_cost_.add(count_ < 2 ? &model::boundary_trigram[at * model::slots]
-                                       : &model::letter_trigram[index * model::slots]);
-            context_ = index;
+            cost_.add(&model::boundary_trigram[at * model::slots]);
         } else {
-            steps_.add_halves(&model::letter_quadgram[index / 2 * model::slots], index % 2 == 0 ? 0 : 4);
-            // cppcheck 2.10 takes this update for a dead store; add() reads it.
-            // cppcheck-suppress [redundantAssignment, unreadVariable]
-            context_ = index % (std::size_t{26} * 26 * 26); // the last three letters
+            cost_.add(&model::letter_trigram[index * model::slots]);
         }
-        ++count_;
+        // cppcheck 2.10 takes this update for a dead store; add() reads it.
+        // cppcheck-suppress [redundantAssignment, unreadVariable]
+        context_ = index % (std::size_t{26} * 26); // the last two letters
+        if (++count_ % 128 == 0) {                 // before the sums' sixteen bits fill
+            cost_.move_to(total_);
+        }
     }
     // ln of how much likelier the letters are in each slot's language than
     // random letters.
     [[nodiscard]] Each<double> scores() const
     {
-        Sums ends = first_cost_; // and the end, after the last two letters
+        Sums ends = cost_; // and the end, after the last two letters
         if (count_ != 0) {
-            const std::size_t before = count_ == 1 ? 0 : context_ / 26 % 26 + 1;
+            const std::size_t before = count_ == 1 ? 0 : context_ / 26 + 1;
             ends.add(&model::boundary_trigram[(before * 28 + context_ % 26 + 1) * 28 * model::slots]);
         }
-        const Each<std::uint32_t> first = ends.each();
-        const Each<std::uint32_t> steps = steps_.each();
+        const Each<std::uint32_t> cost = ends.each();
         Each<double> out{};
         for (std::size_t l = 0; l < model::slots; ++l) {
-            out[l] = -cost_of(first[l] + steps[l] * model::quadgram_step) -
-                     static_cast<double>(count_) * std::log(1.0 / 26);
+            out[l] = -cost_of(cost[l] + total_[l]) - static_cast<double>(count_) * std::log(1.0 / 26);
         }
         return out;
     }
 
 private:
-    static_assert(sample_letters * 15 <= 0xFFFF);
-    Sums first_cost_; // of the first three letters
-    Sums steps_;      // of the letters after them, in quadgram steps
+    Sums cost_; // of the letters since the last move to total_
+    Each<std::uint32_t> total_{};
     std::size_t count_ = 0;
-    std::size_t context_ = 0; // the letters before, up to three
+    std::size_t context_ = 0; // the letters before, up to two
 };
 
 // Whether a text, its symbols s, is letters alone: no break between them

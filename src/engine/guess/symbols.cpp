@@ -109,7 +109,10 @@ constexpr char stands_for(unsigned char b)
 int accent_at(std::string_view text, std::size_t i)
 {
     const auto b = static_cast<unsigned char>(text[i]);
-    if (b < 0xC3 || b > 0xC5 || i + 1 >= text.size()) {
+    constexpr unsigned first_lead = 0xC0U | model::first_accent >> 6U;
+    constexpr unsigned last_lead = 0xC0U | (model::first_accent + model::accent_count - 1) >> 6U;
+    static_assert(last_lead <= 0xDF, "two bytes in UTF-8");
+    if (b < first_lead || b > last_lead || i + 1 >= text.size()) {
         return -1;
     }
     const auto next = static_cast<unsigned char>(text[i + 1]);
