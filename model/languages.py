@@ -459,8 +459,13 @@ def word_classes(counts, listed, starts):
     """Each word of the texts that is listed, or a form of a listed word
     (starts: forms_of_listed(listed)), with its class: the cost of its
     frequency among all words of the texts, in steps of WORD_CLASS nats, 0
-    for the most frequent; the cost of class 0; and the class of a word
-    that the texts use once."""
+    for the most frequent; the cost of class 0; and the class of a listed
+    word that the texts do not use. That is the share of the words that
+    the texts use once (Good and Turing's estimate of the share of those
+    they lack), spread over the listed words they lack, and never
+    likelier than a word they use once: a few texts would make each such
+    word as likely as one of their own, and a language with few of them
+    read nearly any listed word, abbreviations and all, as likely."""
     total = sum(counts.values())
     kept = {w: n for w, n in counts.items() if is_listed(w, listed, starts)}
     best = min(-math.log(n / total) for n in kept.values())
@@ -468,7 +473,11 @@ def word_classes(counts, listed, starts):
     def class_of(n):
         return min(WORD_CLASSES - 1, round((-math.log(n / total) - best) / WORD_CLASS))
 
-    return {w: class_of(n) for w, n in kept.items()}, best, class_of(1)
+    once = sum(1 for n in counts.values() if n == 1)
+    lacked = max(1, len(listed) - len(kept))
+    unused = -math.log(max(once, 1) / total / lacked)
+    return {w: class_of(n) for w, n in kept.items()}, best, \
+        max(class_of(1), min(WORD_CLASSES - 1, round((unused - best) / WORD_CLASS)))
 
 
 def english_share(counts, listed, starts, english):
@@ -482,9 +491,9 @@ def english_share(counts, listed, starts, english):
 def add_listed_elsewhere(classes, listed, once):
     """Adds to each language's words, by tag, those of its list that the
     texts of another language use, though its own texts do not, at the
-    class of a word its texts use once: 'energia' is in the Portuguese
-    list, and in the Italian texts, but the fewer Portuguese texts lack
-    it."""
+    class of a listed word its texts lack (see word_classes): 'energia'
+    is in the Portuguese list, and in the Italian texts, but the fewer
+    Portuguese texts lack it."""
     used = set().union(*classes.values())
     for tag, words in classes.items():
         words.update((w, once[tag]) for w in used if w not in words and w in listed[tag])
