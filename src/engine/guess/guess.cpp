@@ -497,12 +497,24 @@ struct Scale {
 std::vector<Candidate> weigh(std::span<const Hypothesis> hypotheses, std::span<const Cipher> ciphers,
                              const Scores& scores, const LanguageModels& models, double& none, Scale& scale)
 {
-    std::vector<double> shares(ciphers.size()); // of the languages that read each alphabet
-    std::vector<std::bitset<most_languages>> reads(ciphers.size()); // which they are
+    // The languages that read each alphabet, each with its share among them.
+    struct Reader {
+        std::size_t l;
+        double share;
+    };
+    const std::size_t n = models.languages.size();
+    std::vector<Reader> readers(ciphers.size() * n); // alphabet c's from c * n
+    std::vector<std::size_t> count(ciphers.size());
     for (std::size_t c = 0; c < ciphers.size(); ++c) {
-        for (std::size_t l = 0; l < models.languages.size(); ++l) {
-            reads[c][l] = ciphers[c].read_in(*models.languages[l]);
-            shares[c] += reads[c][l] ? models.share[l] : 0;
+        double shares = 0;
+        for (std::size_t l = 0; l < n; ++l) {
+            if (ciphers[c].read_in(*models.languages[l])) {
+                readers[c * n + count[c]++] = {l, models.share[l]};
+                shares += models.share[l];
+            }
+        }
+        for (std::size_t k = 0; k < count[c]; ++k) {
+            readers[c * n + k].share /= shares;
         }
     }
     const double top = std::accumulate(scores.of.begin(), scores.of.end(), scores.none,
@@ -517,17 +529,16 @@ std::vector<Candidate> weigh(std::span<const Hypothesis> hypotheses, std::span<c
             continue;
         }
         double best = 0;
-        for (std::size_t l = 0; l < models.languages.size(); ++l) {
-            const double score = scores.of[reading.scores + l];
-            if (!reads[reading.cipher][l] || score == -std::numeric_limits<double>::infinity()) {
+        for (const Reader& reader : std::span(readers).subspan(reading.cipher * n, count[reading.cipher])) {
+            const double score = scores.of[reading.scores + reader.l];
+            if (score == -std::numeric_limits<double>::infinity()) {
                 continue;
             }
-            const double weight =
-                reading.prior * models.share[l] / shares[reading.cipher] * exp_of(score - top);
+            const double weight = reading.prior * reader.share * exp_of(score - top);
             c.chance += weight;
             if (weight > best) {
                 best = weight;
-                c.language = models.languages[l];
+                c.language = models.languages[reader.l];
             }
         }
         sum += c.chance;
