@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SetSyntax, testing::ValuesIn(set_rows));
 TEST(Scripts, NameTwoAlphabetsOfOneSize)
 {
     const std::vector<std::pair<std::string_view, std::size_t>> scripts = {
-        {"[:ru:]", 33}, {"[:ru32:]", 32}, {"[:uk:]", 33}, {"[:el:]", 24}};
+        {"[:ru:]", 33}, {"[:ru32:]", 32}, {"[:uk:]", 33}, {"[:el:]", 24}, {"[:bg:]", 30}, {"[:sr:]", 30}};
     for (const auto& [name, size] : scripts) {
         const caesar::ParsedAlphabets p = caesar::parse_alphabets(name);
         ASSERT_EQ(p.error, "") << name;

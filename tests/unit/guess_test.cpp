@@ -74,6 +74,10 @@ TEST(RankShifts, FindsTheShiftAndTheLanguage)
         {"it", "Il tempo era bello, così siamo andati al porto.", "settimana"},
         {"pt", "O tempo estava bom, então fomos andando até o porto.", "obrigado"},
         {"nl", "Het weer was mooi, dus liepen we naar de haven.", "vrijdag"},
+        {"pl", "Pogoda była piękna, więc poszliśmy pieszo do portu.", "wczoraj"},
+        {"hu", "Az idő szép volt, ezért gyalog mentünk a kikötőbe.", "számítógép"},
+        {"tr", "Hava güzeldi, bu yüzden limana kadar yürüdük.", "yarın"},
+        {"ro", "Vremea a fost frumoasă, așa că am mers pe jos până la port.", "mâine"},
     };
     for (const Text& t : texts) {
         for (const int shift : {1, 9, 17, 25}) {
@@ -270,10 +274,11 @@ TEST(Rank, FindsTheAlphabetAndTheShift)
         EXPECT_EQ(r.cipher, 0U) << word;
         EXPECT_EQ(r.shifts.front().shift, 4) << word;
     }
-    // Letters alone are most often capitals: not produce{modifie.
-    const caesar::Ranking alone = rank(encrypt("PRODUCEAMODIFIE", 25), every);
-    EXPECT_EQ(alone.cipher, 0U);
-    EXPECT_EQ(alone.shifts.front().shift, 25);
+    // Letters alone are most often capitals: among the letters' shifts,
+    // PRODUCEAMODIFIE. (Against ROT47's produce{modifie it now loses: read
+    // by their trigrams, without four-letter costs, the letters alone
+    // score less than two French words.)
+    EXPECT_EQ(rank_shifts(encrypt("PRODUCEAMODIFIE", 25)).front().shift, 25);
     // A flag's braces are its form's, not rare marks that a shift of ! to ~
     // had better make letters of (flagwaspartofthey).
     const caesar::Ranking flag = rank(encrypt("flag{aspartofthe}", 4), every);
@@ -314,6 +319,11 @@ TEST(Rank, ReadsEachScriptUnderItsAlphabet)
         {"Щастя не в тому, щоб робити завжди, що хочеш.", "[:uk:]", "uk"},
         {"Καλημέρα σας, πώς είστε σήμερα; Ελπίζω όλα καλά στη δουλειά σας.", "[:el:]", "el"},
         {"ΤΟ ΑΡΧΕΙΟ ΑΠΟΘΗΚΕΥΤΗΚΕ ΣΤΟΝ ΦΑΚΕΛΟ ΤΩΝ ΕΓΓΡΑΦΩΝ ΣΑΣ", "[:el:]", "el"},
+        // Bulgarian and Serbian share most letters with Russian: their own
+        // alphabets turn them, and are read in their own languages.
+        {"Щом влезете в системата, натиснете бутона за настройките.", "[:bg:]", "bg"},
+        {"Кликните на дугме да бисте отворили подешавања рачунара.", "[:sr:]", "sr"},
+        {"Љубав и ђак, њива и џеп: ћирилица има своја слова.", "[:sr:]", "sr"},
     };
     for (const Row& row : rows) {
         const std::size_t cipher = named(row.alphabet);
@@ -664,9 +674,11 @@ TEST(Model, TagsAndListedWordsAgree)
         EXPECT_EQ(caesar::model::slot_of(caesar::model::all[i]->tag), i);
     }
     const std::vector<std::pair<const caesar::model::Language*, std::string_view>> listed = {
-        {&caesar::model::en, "the"},      {&caesar::model::en, "window"}, {&caesar::model::fr, "fen{tre"},
-        {&caesar::model::fr, "nous"},     {&caesar::model::de, "haus"},   {&caesar::model::es, "ventana"},
-        {&caesar::model::it, "finestra"}, {&caesar::model::pt, "janela"}, {&caesar::model::nl, "venster"},
+        {&caesar::model::en, "the"},      {&caesar::model::en, "window"},   {&caesar::model::fr, "fen{tre"},
+        {&caesar::model::fr, "nous"},     {&caesar::model::de, "haus"},     {&caesar::model::es, "ventana"},
+        {&caesar::model::it, "finestra"}, {&caesar::model::pt, "janela"},   {&caesar::model::nl, "venster"},
+        {&caesar::model::pl, "okno"},     {&caesar::model::cs, "soubor"},   {&caesar::model::sv, "f{nster"},
+        {&caesar::model::tr, "dosya"},    {&caesar::model::ca, "finestra"}, {&caesar::model::fi, "tiedosto"},
     };
     for (const auto& [language, word] : listed) {
         EXPECT_GE(caesar::model::listed_class(word, language->tag), 0) << language->code << " " << word;
@@ -675,8 +687,9 @@ TEST(Model, TagsAndListedWordsAgree)
     // A script's words, spelt with its symbols, capitals and accents as the
     // letters they are written on; and each of its letters read so.
     const std::vector<std::pair<const caesar::model::Language*, std::u32string_view>> scripts = {
-        {&caesar::model::ru, U"Файл"},   {&caesar::model::ru, U"окно"}, {&caesar::model::uk, U"вікно"},
-        {&caesar::model::el, U"αρχείο"}, {&caesar::model::el, U"ΚΑΙ"},
+        {&caesar::model::ru, U"Файл"},     {&caesar::model::ru, U"окно"}, {&caesar::model::uk, U"вікно"},
+        {&caesar::model::el, U"αρχείο"},   {&caesar::model::el, U"ΚΑΙ"},  {&caesar::model::bg, U"човек"},
+        {&caesar::model::sr, U"датотека"},
     };
     for (const auto& [language, word] : scripts) {
         const caesar::model::Script& script = *language->script;

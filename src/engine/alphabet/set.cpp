@@ -36,11 +36,13 @@ bool class_range(std::string_view name, char32_t& first, char32_t& last)
     return true;
 }
 
-constexpr std::array<NamedScript, 4> scripts = {{
+constexpr std::array<NamedScript, 6> scripts = {{
     {"[:ru:]", "ru", U"абвгдеёжзийклмнопрстуфхцчшщъыьэюя", U"АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ"},
     {"[:ru32:]", "ru", U"абвгдежзийклмнопрстуфхцчшщъыьэюя", U"АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ"}, // without ё
     {"[:uk:]", "uk", U"абвгґдеєжзиіїйклмнопрстуфхцчшщьюя", U"АБВГҐДЕЄЖЗИІЇЙКЛМНОПРСТУФХЦЧШЩЬЮЯ"},
     {"[:el:]", "el", U"αβγδεζηθικλμνξοπρστυφχψω", U"ΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΤΥΦΧΨΩ"}, // no final ς, no accents
+    {"[:bg:]", "bg", U"абвгдежзийклмнопрстуфхцчшщъьюя", U"АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЬЮЯ"},
+    {"[:sr:]", "sr", U"абвгдђежзијклљмнњопрстћуфхцчџш", U"АБВГДЂЕЖЗИЈКЛЉМНЊОПРСТЋУФХЦЧЏШ"},
 }};
 
 // One character of a SET, escapes read, at s (not empty): false, with the
@@ -85,7 +87,8 @@ std::size_t take_class(std::string_view s, std::size_t end, Alphabet& chars, std
             error.append(name).append("'");
         } else {
             error.append("unknown class '").append(name).append("': the classes are [:lower:], [:upper:], ");
-            error.append("[:digit:] and [:graph:], and the scripts [:ru:], [:ru32:], [:uk:] and [:el:]");
+            error.append("[:digit:] and [:graph:], and the scripts [:ru:], [:ru32:], [:uk:], [:el:], [:bg:] "
+                         "and [:sr:]");
         }
         return 0;
     }
