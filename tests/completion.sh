@@ -25,12 +25,13 @@ check() {
 check '--guess' caesar --gu
 check '--json' caesar -g --j
 check '--digits --decrypt' caesar --d
-check 'fr' caesar -g -l f
-check 'fr,de' caesar -g -l fr,d
+check 'fr fi' caesar -g -l f
+check 'fr,de fr,da' caesar -g -l fr,d
 check 'ru,uk' caesar -g -l ru,u
 check 'en es el' caesar -g --language = e
 check '[:digit:]' caesar -a '[:d'
 check '[:ru:] [:ru32:]' caesar -a '[:r'
+check '[:sr:]' caesar -a '[:s'
 check 'note.txt notes.md' caesar 3 note
 check 'note.txt' caesar -g note.t
 

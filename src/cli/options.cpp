@@ -67,8 +67,12 @@ std::string help_page()
     }
     page.back() = '.';
     page.append(" Languages:");
+    // Wrapped at 80 columns: there are as many codes as the tables hold.
+    std::size_t line = page.size() - page.rfind('\n') - 1; // columns, as the codes are ASCII
     for (const model::Language* l : model::all) {
-        page.append(" ").append(l->code);
+        const bool wrap = line + 1 + l->code.size() + 1 > 80; // and the full stop after the last
+        page.append(wrap ? "\n" : " ").append(l->code);
+        line = wrap ? l->code.size() : line + 1 + l->code.size();
     }
     return page.append(".").append(notes);
 }

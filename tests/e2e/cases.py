@@ -159,7 +159,8 @@ MIXED_EL = "We met Σωκράτης at the old harbour last night.\n".encode()
 MIXED_EMOJI = "La fête était superbe 🎉 et nos 👨‍💻 sont restés jusqu'à minuit ❤️\n".encode()
 # Random letters, which read in no language, and what --guess says of them.
 NOISE = b"qfqzjrnxtpwnhfdqzbtrwuyxvmqapfnjvi\n"
-KNOWN = b"it may be in a language that the guess does not know (it knows en fr de es it pt nl ru uk el)"
+LANGUAGES = b"en fr de es it pt nl pl cs sk sv da nb fi hu ro tr hr sl ca id ru uk el bg sr"
+KNOWN = b"it may be in a language that the guess does not know (it knows " + LANGUAGES + b")"
 NO_READING = (b"caesar: no reading: the text reads in no language under any shift (no language 100.00%); "
               b"written as it is; " + KNOWN + b"\n")
 # The letters as the person's own alphabets: the guess tries them alone.
@@ -344,7 +345,7 @@ CASES = [
     usage("an option that is no UTF-8", (b"-d\xff",), b"unknown option '-\\xff'", unix=True),
     usage("a shift with a control character", ("3\x1b[2J",), b"bad shift '3\\x1b[2J" + BAD_SHIFT_ARG),
     usage("a language with a reordering mark and a tab", ("-g", "-l", "fr,\u202ede\t"),
-          b"unknown language '\\u202ede\\t': the languages are en fr de es it pt nl ru uk el"),
+          b"unknown language '\\u202ede\\t': the languages are " + LANGUAGES),
     # Alphabets beyond a-z: digits, ROT47, other scripts.
     Case("ROT47", b"Hello, World!", b"w6==@[ (@C=5P", args=("-a", "[:graph:]", "47")),
     Case("ROT47 is its own inverse", b"w6==@[ (@C=5P", b"Hello, World!", args=("--alphabet=[:graph:]", "47")),
@@ -393,8 +394,8 @@ CASES = [
     usage("a backwards range", ("-a", "z-a", "3"),
           b"bad alphabet 'z-a': backwards range 'z-a': write the first character first"),
     usage("an unknown class", ("-a", "[:alpha:]", "3"), b"bad alphabet '[:alpha:]': unknown class '[:alpha:]': "
-          b"the classes are [:lower:], [:upper:], [:digit:] and [:graph:], and the scripts [:ru:], [:ru32:], [:uk:] "
-          b"and [:el:]"),
+          b"the classes are [:lower:], [:upper:], [:digit:] and [:graph:], and the scripts [:ru:], [:ru32:], [:uk:], "
+          b"[:el:], [:bg:] and [:sr:]"),
     usage("an alphabet of one character", ("-a", "x", "3"),
           b"bad alphabet 'x': one character: an alphabet needs two at least"),
     usage("a character in two alphabets", ("-a", "a-m", "-a", "k-z", "3"),
@@ -424,7 +425,7 @@ CASES = [
     Case("a short write while guessing", rot(LONG_TEXT + NUMBERED, 5), LONG_TEXT + NUMBERED, args=("-g",),
          ways=("stopped",)),
     Case("guess an ambiguous word: the output, and a warning", b"DAWN\n", b"HEAR\n",
-         stderr=b"caesar: uncertain guess: shift 22 (74.01%, en) or 0 (12.76%, en), no language 0.18%; "
+         stderr=b"caesar: uncertain guess: shift 22 (67.47%, en) or 9 (14.72%, hr), no language 0.29%; "
                 b"'caesar --guess --rank' shows every shift\n", args=("-g",)),
     # Partly shifted: each part decrypted with its own shift, and said so.
     Case("guess a spoiler inside a plain sentence", b"The butler did it: Gur ohgyre qvq vg.\n",
@@ -460,8 +461,8 @@ CASES = [
     usage("--language without a LIST", ("-g", "--language"),
           b"--language needs a LIST, as in 'caesar -g --language=fr,de'"),
     usage("an empty language code after a comma", ("-g", "-l", "fr,"),
-          b"unknown language '': the languages are en fr de es it pt nl ru uk el"),
-    usage("an empty language list", ("-g", "-l", ""), b"unknown language '': the languages are en fr de es it pt nl ru uk el"),
+          b"unknown language '': the languages are " + LANGUAGES),
+    usage("an empty language list", ("-g", "-l", ""), b"unknown language '': the languages are " + LANGUAGES),
     Case("language codes in any case", rot(FRENCH, 7), b" 7  100.00%  fr  ", args=("-g", "--rank", "-l", "EN,Fr"),
          prefix=True, lines=26),
     Case("a language listed again weighs once", rot(FRENCH, 7), b" 7  100.00%  fr  ",
@@ -480,8 +481,8 @@ CASES = [
     Case("a SET out of order is no run", b"abcd", b"cdba", args=("-a", "acbd", "1")),
     Case("a SET that is no run beside one that is", b"0aei", b"1eio", args=("-a", "aeiou", "-a", "0-9", "1")),
     # The guess, where a fault could slip by.
-    Case("guess a word between 80% and 90%: a warning", rot(b"waltz\n", 3), b"waltz\n",
-         stderr=b"caesar: uncertain guess: shift 3 (88.29%, en) or 10 (10.96%, en), no language 0.68%; "
+    Case("guess a word between 80% and 90%: a warning", rot(b"drown\n", 3), b"drown\n",
+         stderr=b"caesar: uncertain guess: shift 3 (87.73%, en) or 13 (12.10%, en), no language 0.14%; "
                 b"'caesar --guess --rank' shows every shift\n", args=("-g",)),
     Case("guess a German word with a letter beyond ASCII, sure of it", rot("sch\u00f6n".encode(), 5),
          "sch\u00f6n".encode(), args=("-g",)),
@@ -502,7 +503,7 @@ CASES = [
          b" 3  100.00%  en  The stores are closed today, said the man at the door.\\n\n",
          args=("-g", "--rank", "-a", "[:graph:]"), prefix=True, lines=94),
     Case("rank a short text under the printable characters' shift 12: its prior", turn("Hi, you!", 12, GRAPH),
-         b"12   77.67%  en  [:graph:]  Hi, you!\n", args=("-g", "--rank"), prefix=True, lines=94),
+         b"12   73.17%  en  [:graph:]  Hi, you!\n", args=("-g", "--rank"), prefix=True, lines=94),
     Case("guess ROT47 of a text longer than the sample", turn(ROT47_LONG, 47, GRAPH), ROT47_LONG.encode(),
          args=("-g",)),
     # The guess answers as soon as it can, the input still open.
@@ -527,7 +528,7 @@ CASES = [
     Case("guess leetspeak as it is: 1 stands for i", b"th1s 1s 4 t3st\n", b"th1s 1s 4 t3st\n", args=("-g",)),
     Case("guess leetspeak with a digit for a word's last letter", rot(b"th3 g4m3\n", 5), b"th3 g4m3\n", args=("-g",)),
     Case("a language given twice counts once", b"DAWN\n", b"HEAR\n",
-         stderr=b"caesar: uncertain guess: shift 22 (78.68%, en) or 0 (11.50%, en), no language 0.13%; "
+         stderr=b"caesar: uncertain guess: shift 22 (78.82%, en) or 0 (11.47%, en), no language 0.13%; "
                 b"'caesar --guess --rank' shows every shift\n", args=("-g", "-l", "en,en,fr")),
     # A flag's random or hex last part is part of its form, and a run of
     # words may end in random letters: the words are read, not called noise.
@@ -537,15 +538,18 @@ CASES = [
          b"flag{3f9a0c1d7be24e58a6c1f0d2b9e7a4c5}\n", args=("-g",)),
     Case("guess a ROT47 flag ending in hex", turn("CTF{read_the_source_0c6f1a9e3b7d2854}\n", 47, GRAPH),
          b"CTF{read_the_source_0c6f1a9e3b7d2854}\n", args=("-g",)),
+    # Read by their trigrams, letters alone leave noise more of a chance.
     Case("guess a run of words with random letters after", b"payzgmuujurjigkygxiovnkxlcgihubb\n",
-         b"justagoodoldcaesarcipherfwacbovv\n", args=("-g",)),
+         b"justagoodoldcaesarcipherfwacbovv\n",
+         stderr=b"caesar: uncertain guess: shift 6 (77.05%, en) or 11 (0.00%, id), no language 22.95%; "
+                b"'caesar --guess --rank' shows every shift\n", args=("-g",)),
     # What reads in no language is written as it is, with status 3.
     Case("guess random letters: no reading", NOISE, NOISE, 3, NO_READING, args=("-g",)),
     Case("guess several files: 3 if a text had no reading", b"", NOISE + b"Hello\n", 3,
          b"caesar: 'a': " + NO_READING[len(b"caesar: "):], args=("-g", "a", "b"),
          files={"a": NOISE, "b": rot(b"Hello\n", 4)}),
     Case("guess several files: an unsure one named", b"", b"HEAR\nHello, World!\n",
-         stderr=b"caesar: 'a': uncertain guess: shift 22 (74.01%, en) or 0 (12.76%, en), no language 0.18%; "
+         stderr=b"caesar: 'a': uncertain guess: shift 22 (67.47%, en) or 9 (14.72%, hr), no language 0.29%; "
                 b"'caesar --guess --rank' shows every shift\n",
          args=("-g", "a", "b"), files={"a": b"DAWN\n", "b": rot(b"Hello, World!\n", 3)}),
     Case("guess several files: 1 if an input failed, whatever else", b"", NOISE, 1,
@@ -606,7 +610,7 @@ CASES = [
     Case("guess a French sentence with an emoji", rot(MIXED_EMOJI, 20), MIXED_EMOJI, args=("-g",)),
     Case("a Russian text as it is stays so", RU_GUESS.encode(), RU_GUESS.encode(), args=("-g",)),
     usage("an unknown language", ("-g", "-l", "fr,xx"),
-          b"unknown language 'xx': the languages are en fr de es it pt nl ru uk el"),
+          b"unknown language 'xx': the languages are " + LANGUAGES),
     usage("--language without --guess", ("-l", "fr", "3"), b"--language goes with --guess"),
     # Each FILE is a text of its own, with a shift of its own.
     Case("guess files with different shifts", b"", b"Call me Ishmael.\nSome years ago\n", args=("-g", "a", "b"),
@@ -632,7 +636,7 @@ CASES = [
     *(Case(f"guess after {n:,} {name}", gap * n + rot(STORES, 3), gap * n + STORES, args=("-g",))
       for n in (65535, 70000, 131071) for gap, name in ((b" ", "spaces"), (b"\n", "line ends"))),
     Case("rank after 131,071 spaces: the chances of the text alone, its first letter cut by a read",
-         b" " * 131071 + rot("\u00c9lev\u00e9".encode(), 7), b" 7   99.25%  fr  " + b" " * 60 + b"\n" + b"24    0.69%  fr",
+         b" " * 131071 + rot("\u00c9lev\u00e9".encode(), 7), b" 7   99.02%  fr  " + b" " * 60 + b"\n" + b"24    0.69%  fr",
          args=("-g", "--rank") + LETTERS, prefix=True),
     Case("guess a Russian text after 131,071 spaces: its first letter cut by a read",
          b" " * 131071 + turn(RU_GUESS, 5, RU_LOWER, RU_UPPER), b" " * 131071 + RU_GUESS.encode(), args=("-g",)),
@@ -656,9 +660,9 @@ CASES = [
          b'{"file":"a","text":"Hello, World!\\n","replaced_bytes":0,"verdict":"sure","shift":3,'
          b'"alphabet":["a-z","A-Z"],"language":"en","chance":1.0000,"no_language":0.0000}\n'
          b'{"file":"b","text":"' + NOISE[:-1] + b'\\n","replaced_bytes":0,"verdict":"no reading","shift":5,'
-         b'"alphabet":["a-z","A-Z"],"language":"es","chance":0.0000,"no_language":1.0000}\n'
+         b'"alphabet":["a-z","A-Z"],"language":"en","chance":0.0000,"no_language":1.0000}\n'
          b'{"file":"c","text":"HEAR\\n","replaced_bytes":0,"verdict":"uncertain","shift":22,'
-         b'"alphabet":["a-z","A-Z"],"language":"en","chance":0.7401,"no_language":0.0018}\n'
+         b'"alphabet":["a-z","A-Z"],"language":"en","chance":0.6747,"no_language":0.0029}\n'
          b'{"file":"\xd1\x84\xef\xbf\xbd","text":"","replaced_bytes":0,"verdict":"no letters","shift":0,'
          b'"alphabet":["a-z","A-Z"],"language":null,"chance":null,"no_language":null}\n', 1,
          b"caesar: cannot read 'missing': No such file or directory\n",
@@ -666,13 +670,13 @@ CASES = [
          files={"a": rot(b"Hello, World!\n", 3), "b": NOISE, "c": b"DAWN\n", "\u0444\udcff": b""}),
     Case("guess as JSON: 3 when a text reads in no language, and no line on stderr", NOISE,
          b'{"file":"-","text":"' + NOISE[:-1] + b'\\n","replaced_bytes":0,"verdict":"no reading","shift":5,'
-         b'"alphabet":["a-z","A-Z"],"language":"es","chance":0.0000,"no_language":1.0000}\n', 3,
+         b'"alphabet":["a-z","A-Z"],"language":"en","chance":0.0000,"no_language":1.0000}\n', 3,
          args=("-g", "--json"), json=True),
     Case("JSON escapes controls, quotes and backslashes; bytes that are no UTF-8 become U+FFFD",
          b'Wkh \xff fdw\x00 "vdw" \\ rq \xe2\x82',
          b'{"file":"-","text":"The \xef\xbf\xbd cat\\u0000 \\"sat\\" \\\\ on \xef\xbf\xbd\xef\xbf\xbd",'
          b'"replaced_bytes":3,"verdict":"sure","shift":3,"alphabet":["a-z","A-Z"],"language":"en",'
-         b'"chance":0.9995,"no_language":0.0000}\n', args=("-g", "--json"), json=True),
+         b'"chance":0.9994,"no_language":0.0000}\n', args=("-g", "--json"), json=True),
     # A character cut between two reads is whole in the JSON.
     Case("JSON of a long text: characters cut between reads stay whole", "\u00e9t\u00e9 ".encode() * 50000,
          b'{"file":"-","text":"' + "\u00e9t\u00e9 ".encode() * 50000 + b'","replaced_bytes":0,'
@@ -704,11 +708,11 @@ CASES = [
          json=True, unix=True),
     # --digits and SETs of several sizes: each by the one shift, modulo its size.
     Case("guess --digits: the letters and the digits by one shift", b"Ummb 989 ib 7:23\n", b"Meet 101 at 9:45\n",
-         stderr=b"caesar: uncertain guess: shift 8 (19.99%, en) or 34 (19.99%, en), no language 0.02%; "
+         stderr=b"caesar: uncertain guess: shift 8 (19.97%, en) or 34 (19.97%, en), no language 0.04%; "
                 b"'caesar --guess --rank' shows every shift\n", args=("-g", "--digits")),
     # 130 shifts: each padded to three places, so that the columns stay in line.
     Case("rank --digits: 130 shifts, the digits' own untold", b"Ummb 989 ib 7:23\n",
-         b"  8   19.99%  en  Meet 101 at 9:45\\n\n 34   19.99%  en  Meet 545 at 3:89\\n\n",
+         b"  8   19.97%  en  Meet 101 at 9:45\\n\n 34   19.97%  en  Meet 545 at 3:89\\n\n",
          args=("-g", "--rank", "--digits"), prefix=True, lines=130),
     Case("guess SETs of two sizes", b"Mvvk rk 6, xrkv 1\n", b"Meet at 9, gate 4\n",
          stderr=b"caesar: uncertain guess: shift 17 (20.00%, en) or 43 (20.00%, en), no language 0.00%; "

@@ -77,7 +77,8 @@ const std::vector<Row> rows = {
     fails({"--rank"}, "--rank goes with --guess"),
     fails({"-l", "fr", "3"}, "--language goes with --guess"),
     fails({"-g", "--language=fr,xx"},
-          "unknown language 'xx': the languages are en fr de es it pt nl ru uk el"),
+          "unknown language 'xx': the languages are en fr de es it pt nl pl cs sk sv da nb fi hu ro "
+          "tr hr sl ca id ru uk el bg sr"),
     fails({"-g", "-l"}, "-l needs a LIST, as in 'caesar -g -l fr,de'"),
     fails({"-g", "--language"}, "--language needs a LIST, as in 'caesar -g --language=fr,de'"),
     fails({"3", "-a"}, "-a needs a SET, as in 'caesar -a 0-9 3'"),
@@ -105,7 +106,7 @@ const std::vector<Row> rows = {
     fails({"-a", "ab\xff", "3"}, "bad alphabet 'ab\\xff': not valid UTF-8"),
     fails({"-a", "[:\x1b:]", "3"}, "bad alphabet '[:\\x1b:]': unknown class '[:\\x1b:]': the classes are "
                                    "[:lower:], [:upper:], [:digit:] and [:graph:], and the scripts [:ru:], "
-                                   "[:ru32:], [:uk:] and [:el:]"),
+                                   "[:ru32:], [:uk:], [:el:], [:bg:] and [:sr:]"),
     fails({"-a", "x\\", "3"},
           R"(bad alphabet 'x\': a backslash escapes only \ and -: write \\ for a backslash)"),
     fails({"-a", "\x01\x02", "-a", "\x01\x03", "3"},
@@ -113,7 +114,8 @@ const std::vector<Row> rows = {
     fails({"\u202e3\t"}, "bad shift '\\u202e3\\t': expected a whole number, such as 3 or -3"),
     fails({"3\xc2\x9b"}, "bad shift '3\\u009b': expected a whole number, such as 3 or -3"),
     fails({"-g", "-l", "fr,x\xff\n"},
-          "unknown language 'x\\xff\\n': the languages are en fr de es it pt nl ru uk el"),
+          "unknown language 'x\\xff\\n': the languages are en fr de es it pt nl pl cs sk sv da nb fi "
+          "hu ro tr hr sl ca id ru uk el bg sr"),
     fails({"-d\xff"}, "unknown option '-\\xff'"),
     fails({"--n\xe2\x82"}, "unknown option '--n\\xe2\\x82'"),
 };
