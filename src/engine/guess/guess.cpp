@@ -32,6 +32,7 @@ using detail::english_of;
 using detail::language_prior;
 using detail::Noise;
 using detail::noise_script;
+using detail::plain_letter;
 using detail::read_symbols;
 using detail::rough_score;
 using detail::RoughBound;
@@ -162,10 +163,12 @@ struct LanguageModels {
         std::transform(chosen.begin(), chosen.end(), slot.begin(),
                        [](const Language* language) { return model::slot_of(language->tag); });
         std::transform(chosen.begin(), chosen.end(), share.begin(), detail::share);
+        std::transform(chosen.begin(), chosen.end(), plain.begin(), detail::plain_letter);
     }
     Languages languages;
     std::array<std::size_t, most_languages> slot{}; // of the letters' languages
     std::array<double, most_languages> share{};
+    std::array<double, most_languages> plain{}; // of an ASCII letter, as accents_score has it
 };
 
 // Every reading of a text under the alphabets, each decryption once: a
@@ -400,12 +403,17 @@ struct Read {
 // letters in words: -inf in those that do not read its alphabet.
 void add_scores(const Cipher& cipher, const LanguageModels& models, const Read& read, std::vector<double>& of)
 {
+    // Most texts have no letter outside ASCII: then each letter costs the
+    // same in a language, as plain.
+    const bool plain = read.symbols.accents.empty();
+    const auto letters = static_cast<double>(read.symbols.letters);
     for (std::size_t l = 0; l < models.languages.size(); ++l) {
         const Language& language = *models.languages[l];
         if (!cipher.read_in(language)) {
             of.push_back(-std::numeric_limits<double>::infinity());
         } else if (language.script == nullptr) {
-            of.push_back(read.score[models.slot[l]] + accents_score(language, read.symbols) - read.scale);
+            const double accents = plain ? letters * models.plain[l] : accents_score(language, read.symbols);
+            of.push_back(read.score[models.slot[l]] + accents - read.scale);
         } else {
             of.push_back(script_reading(read.decrypted, *language.script, read.english, read.scale));
         }

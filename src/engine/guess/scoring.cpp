@@ -611,9 +611,14 @@ Borrowing borrowing()
     return out;
 }
 
+double plain_letter(const Language* language)
+{
+    return language->script != nullptr ? 0 : -language->plain_cost - std::log(1 - random_accented);
+}
+
 double accents_score(const Language& language, const Symbols& text)
 {
-    const double plain = -language.plain_cost - std::log(1 - random_accented);
+    const double plain = plain_letter(&language);
     const double random_one = std::log(random_accented / model::accent_count);
     return std::accumulate(text.accents.begin(), text.accents.end(),
                            static_cast<double>(text.letters) * plain, [&](double total, std::size_t a) {

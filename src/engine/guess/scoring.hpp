@@ -119,6 +119,9 @@ Borrowing borrowing();
 // letters that they are, come in the language than among random letters.
 // No shift of ASCII moves them, so this tells languages apart, not shifts.
 double accents_score(const Language& language, const Symbols& text);
+// Of each ASCII letter among them, as accents_score weighs it (0 for a
+// language of a script of its own).
+double plain_letter(const Language* language);
 
 // The scores of one decryption in each slot's language, written as it is
 // and, if it may be, with digits for letters.
