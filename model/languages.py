@@ -730,7 +730,8 @@ def render_list():
     are, and every one, in the order that their codes are listed: those
     of the letters a-z by tag, then those of scripts of their own."""
     codes = list(LANGUAGES) + list(SCRIPT_LANGUAGES)
-    out = ["#pragma once", "", "#include <array>", "#include <cstddef>", "", "namespace caesar::model {", "",
+    out = ["#pragma once", "", "#include <array>", "#include <cstddef>", "",
+           "// Laid out by the script, not by clang-format.", "// clang-format off", "namespace caesar::model {", "",
            "struct Language;", "",
            "// The languages of the letters a-z: their n-gram costs side by side, a slot",
            "// for each (tag - 1); and the bits of a word's entry that hold a tag.",

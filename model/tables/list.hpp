@@ -6,6 +6,8 @@
 #include <array>
 #include <cstddef>
 
+// Laid out by the script, not by clang-format.
+// clang-format off
 namespace caesar::model {
 
 struct Language;
