@@ -48,6 +48,63 @@ Classes word_classes(std::uint64_t h)
     return out;
 }
 
+#if defined(__SSE2__) || defined(__wasm_simd128__)
+// Costs in every slot at once, each widened to a 16-bit lane of a vector
+// of the processor's (SSE2's, WebAssembly's), sixteen slots to a load and
+// the last eight or fewer in a load of eight: 21 slots are two loads.
+// Bytes past the last slot, the next entry's, land in lanes never read.
+class Sums {
+public:
+    // Adds the costs at row, a byte for each slot.
+    void add(const std::uint8_t* row)
+    {
+        for (std::size_t k = 0; k < wide; ++k) {
+            Bytes bytes;
+            std::memcpy(&bytes, row + 16 * k, sizeof bytes);
+            wide_[k] += __builtin_convertvector(bytes, Lanes);
+        }
+        if constexpr (narrow) {
+            HalfBytes bytes;
+            std::memcpy(&bytes, row + 16 * wide, sizeof bytes);
+            narrow_ += __builtin_convertvector(bytes, HalfLanes);
+        }
+    }
+    // The sums, by slot.
+    [[nodiscard]] Each<std::uint32_t> each() const
+    {
+        Each<std::uint32_t> out{};
+        for (std::size_t l = 0; l < 16 * wide && l < model::slots; ++l) {
+            out[l] = wide_[l / 16][l % 16];
+        }
+        for (std::size_t l = 16 * wide; l < model::slots; ++l) {
+            out[l] = narrow_[l - 16 * wide];
+        }
+        return out;
+    }
+    // Adds the sums to total, and starts again from 0.
+    void move_to(Each<std::uint32_t>& total)
+    {
+        const Each<std::uint32_t> sums = each();
+        for (std::size_t l = 0; l < model::slots; ++l) {
+            total[l] += sums[l];
+        }
+        *this = {};
+    }
+
+private:
+    using Bytes = std::uint8_t __attribute__((vector_size(16)));
+    using Lanes = std::uint16_t __attribute__((vector_size(32)));
+    using HalfBytes = std::uint8_t __attribute__((vector_size(8)));
+    using HalfLanes = std::uint16_t __attribute__((vector_size(16)));
+    // Loads of sixteen, and whether one of eight follows; all within the
+    // padding, which makes a whole number of eights.
+    static constexpr std::size_t wide = model::slots / 16 + (model::slots % 16 > 8 ? 1 : 0);
+    static constexpr bool narrow = model::slots % 16 != 0 && model::slots % 16 <= 8;
+    static_assert(16 * wide + (narrow ? 8 : 0) <= model::slots + model::padding);
+    std::array<Lanes, wide> wide_{};
+    HalfLanes narrow_{};
+};
+#else
 // Costs in every slot at once, summed as the 16-bit fields of words of
 // eight bytes, the even slots' and the odd slots' of each. Eight bytes
 // are read at a time; those past the last slot, the next entry's, land in
@@ -59,14 +116,6 @@ public:
     {
         for (std::size_t k = 0; k < loads; ++k) {
             add_bytes(k, load(row + 8 * k));
-        }
-    }
-    // Adds the four-bit costs in the low halves (half 0) or high halves
-    // (half 4) of the bytes at row.
-    void add_halves(const std::uint8_t* row, unsigned half)
-    {
-        for (std::size_t k = 0; k < loads; ++k) {
-            add_bytes(k, load(row + 8 * k) >> half & 0x0F0F0F0F0F0F0F0FU);
         }
     }
     // The sums, by slot: each word's four fields in turn, into a whole
@@ -111,6 +160,7 @@ private:
     std::array<std::uint64_t, loads> even_{};
     std::array<std::uint64_t, loads> odd_{};
 };
+#endif
 
 // A text as its ASCII letters alone, every other byte dropped: each letter
 // after the two before it, the first two after what comes before them.
