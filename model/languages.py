@@ -23,6 +23,26 @@ only counts are kept, never the texts):
   ru  manpages-ru; fortunes-ru; hunspell-ru
   uk  manpages-uk; hunspell-uk
   el  manpages-el; hunspell-el
+  pl  manpages-pl; fortunes-pl; hunspell-pl
+  cs  manpages-cs; fortunes-cs (but its Slovak file); hunspell-cs
+  sk  fortunes-cs's Slovak quotations (klasik-sk), its only text;
+      hunspell-sk, which makes most of its statistics
+  sv  manpages-sv; wswedish
+  da  manpages-da; wdanish
+  nb  manpages-nb; wnorwegian (bokmaal, in Latin-1)
+  fi  manpages-fi; no list (Debian 12 has none): it lists the words its
+      texts use OWN_WORD_USES times or more, but for English's
+  hu  manpages-hu; hunspell-hu
+  ro  manpages-ro; hunspell-ro
+  tr  manpages-tr; hunspell-tr
+  hr  gnome-user-docs (GNOME's help: no translated manual pages); hunspell-hr
+  sl  gnome-user-docs; hunspell-sl
+  ca  gnome-user-docs; wcatalan
+  id  manpages-id; hunspell-id
+  bg  fortunes-bg; hunspell-bg
+  sr  manpages-sr (all in Cyrillic); hunspell-sr (sr_RS, Cyrillic)
+The help pages are GNOME's Mallard, their prose only (no commands, file
+names or credits). hunspell's lists are read without their affixes.
 The languages other than English also read English's lists (wamerican,
 wbritish), for the share of English words their texts borrow.
 The quotations and manual pages are those files that the packages list,
@@ -161,18 +181,18 @@ LANGUAGES = {
 # Languages with a script of their own: name; the alphabet's small letters,
 # in order; the first and last code points of the script's block, in
 # which its letters are looked up; quotations; manual pages; and the
-# hunspell package and list.
+# packages and names of its word lists (hunspell's, or /usr/share/dict's).
 SCRIPT_LANGUAGES = {
     "ru": ("Russian", "абвгдеёжзийклмнопрстуфхцчшщъыьэюя", (0x400, 0x4FF), [("fortunes-ru", FORTUNES_IN.format("ru"))],
-           [("manpages-ru", MANUALS.format("ru"))], ("hunspell-ru", "ru_RU")),
+           [("manpages-ru", MANUALS.format("ru"))], [("hunspell-ru", "ru_RU")]),
     "uk": ("Ukrainian", "абвгґдеєжзиіїйклмнопрстуфхцчшщьюя", (0x400, 0x4FF), [],
-           [("manpages-uk", MANUALS.format("uk"))], ("hunspell-uk", "uk_UA")),
+           [("manpages-uk", MANUALS.format("uk"))], [("hunspell-uk", "uk_UA")]),
     "el": ("Greek", "αβγδεζηθικλμνξοπρστυφχψω", (0x370, 0x3FF), [], [("manpages-el", MANUALS.format("el"))],
-           ("hunspell-el", "el_GR")),
+           [("hunspell-el", "el_GR")]),
     "bg": ("Bulgarian", "абвгдежзийклмнопрстуфхцчшщъьюя", (0x400, 0x4FF), [("fortunes-bg", FORTUNES_IN.format("bg"))],
-           [], ("hunspell-bg", "bg_BG")),
+           [], [("hunspell-bg", "bg_BG")]),
     "sr": ("Serbian", "абвгдђежзијклљмнњопрстћуфхцчџш", (0x400, 0x4FF), [], [("manpages-sr", MANUALS.format("sr"))],
-           ("hunspell-sr", "sr_RS")),
+           [("hunspell-sr", "sr_RS")]),
 }
 # The packages of the word lists, by the name of the list.
 WORD_LISTS = {"american-english": "wamerican", "british-english": "wbritish", "french": "wfrench",
@@ -590,7 +610,7 @@ def hunspell_words(name):
 def render_script(code):
     """The text of <code>.cpp, less its provenance, for a language of
     SCRIPT_LANGUAGES."""
-    name, alphabet, block, fortune_sources, manual_sources, (_, list_name) = SCRIPT_LANGUAGES[code]
+    name, alphabet, block, fortune_sources, manual_sources, lists = SCRIPT_LANGUAGES[code]
     n = len(alphabet)
     size = n + 3
     first = block[0]
@@ -616,7 +636,14 @@ def render_script(code):
                     counts[spell(run)] += 1
                 run = []
     listed = set()
-    for word in hunspell_words(list_name):
+    words = []
+    for package, list_name in lists:
+        if package.startswith("hunspell-"):
+            words += hunspell_words(list_name)
+        else:
+            with open(os.path.join("/usr/share/dict", list_name), encoding="utf-8") as f:
+                words += [line.strip() for line in f]
+    for word in words:
         s = script_stream(word, table, first, n)
         if len(s) >= 4 and 0 not in s[1:-1] and all(c <= n for c in s[1:-1]):
             listed.add(spell(s[1:-1]))
@@ -756,8 +783,8 @@ def render_cmake():
 def language_packages(code):
     """The packages that the tables of the language code are made from."""
     if code in SCRIPT_LANGUAGES:
-        _, _, _, quotations, manuals, (package, _) = SCRIPT_LANGUAGES[code]
-        return sorted([p for p, _ in quotations + manuals] + [package])
+        _, _, _, quotations, manuals, lists = SCRIPT_LANGUAGES[code]
+        return sorted([p for p, _ in quotations + manuals + lists])
     _, _, quotations, manuals, help_pages, lists = LANGUAGES[code]
     if code != "en":  # for the share of English words (english_share)
         lists = lists + LANGUAGES["en"][5]
