@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace caesar::fast {
 
@@ -71,6 +72,55 @@ inline double log_one_plus_exp_down(double x)
 inline double log_sum(double a, double b)
 {
     return std::max(a, b) + log_one_plus_exp_down(std::abs(a - b));
+}
+
+// Two doubles at once, for the work done in every language's slot: the
+// compiler lays them in the processor's vectors where it has them, and
+// each lane is worked out by the same steps as one double is, to the bit.
+using Doubles = double __attribute__((vector_size(16)));
+constexpr std::size_t lanes = 2;
+
+// Loads and stores two doubles from p.
+inline Doubles load(const double* p)
+{
+    Doubles out;
+    std::memcpy(&out, p, sizeof out);
+    return out;
+}
+
+inline void store(double* p, Doubles x)
+{
+    std::memcpy(p, &x, sizeof x);
+}
+
+// As log_one_plus_exp_down, lane by lane; a lane out of the table, 0.
+inline Doubles log_one_plus_exp_down(Doubles x)
+{
+    const Doubles scaled = 64 * x;
+    Doubles whole{};
+    Doubles step{};
+    Doubles up{};
+    Doubles in{};
+    for (std::size_t i = 0; i < lanes; ++i) {
+        if (scaled[i] < 2560) {
+            const auto m = static_cast<std::size_t>(scaled[i]);
+            whole[i] = static_cast<double>(m);
+            step[i] = steps_down[m];
+            up[i] = log_ups[m];
+            in[i] = 1;
+        }
+    }
+    const Doubles f = (scaled - whole) * (1.0 / 64);
+    const Doubles s = step / (1 + step);
+    const Doubles out = up - f * s * (1 - f * (1 - s) / 2);
+    return in != 0 ? out : 0;
+}
+
+// As log_sum, lane by lane.
+inline Doubles log_sum(Doubles a, Doubles b)
+{
+    const Doubles d = a - b;
+    return (a < b ? b : a) + log_one_plus_exp_down(d < 0 ? -d : d);
 }
 
 } // namespace caesar::fast

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 #include <numeric>
+#include <type_traits>
 
 namespace caesar::detail {
 namespace {
@@ -17,6 +18,56 @@ namespace {
 constexpr double cost_of(unsigned sixteenths)
 {
     return static_cast<double>(sixteenths) / model::cost_unit;
+}
+
+// The work of every slot, done two slots at a time as vectors and the
+// rest one by one: f(l, x) does slots l on, as many as lanes in x, a
+// fast::Doubles or a double, whose value it does not read.
+template <typename F> void by_lanes(F f)
+{
+    std::size_t l = 0;
+    for (; l + fast::lanes <= model::slots; l += fast::lanes) {
+        f(l, fast::Doubles{});
+    }
+    for (; l < model::slots; ++l) {
+        f(l, 0.0);
+    }
+}
+
+// Slots l on of x, as a T: a fast::Doubles or a double.
+template <typename T> T lanes_at(const Each<double>& x, std::size_t l)
+{
+    if constexpr (std::is_same_v<T, double>) {
+        return x[l];
+    } else {
+        return fast::load(&x[l]);
+    }
+}
+
+template <typename T> void put(Each<double>& x, std::size_t l, T v)
+{
+    if constexpr (std::is_same_v<T, double>) {
+        x[l] = v;
+    } else {
+        fast::store(&x[l], v);
+    }
+}
+
+// cost_of the sums of a and b, slots l on.
+template <typename T> T costs_at(const Each<std::uint32_t>& a, const Each<std::uint32_t>& b, std::size_t l)
+{
+    if constexpr (std::is_same_v<T, double>) {
+        return cost_of(a[l] + b[l]);
+    } else {
+        // As signed, which the processor converts at once: the sample that
+        // a text is read by costs far less than 2^31 sixteenths.
+        using Units = std::int32_t __attribute__((vector_size(8)));
+        Units x;
+        Units y;
+        std::memcpy(&x, &a[l], sizeof x);
+        std::memcpy(&y, &b[l], sizeof y);
+        return __builtin_convertvector(x + y, fast::Doubles) / model::cost_unit;
+    }
 }
 
 bool is_graph(unsigned char b)
@@ -199,9 +250,9 @@ public:
         }
         const Each<std::uint32_t> cost = ends.each();
         Each<double> out{};
-        for (std::size_t l = 0; l < model::slots; ++l) {
-            out[l] = -cost_of(cost[l] + total_[l]) - static_cast<double>(count_) * std::log(1.0 / 26);
-        }
+        const double random = static_cast<double>(count_) * std::log(1.0 / 26);
+        by_lanes(
+            [&](std::size_t l, auto x) { put(out, l, -costs_at<decltype(x)>(cost, total_, l) - random); });
         return out;
     }
 
@@ -472,10 +523,14 @@ LogLikelihoods log_likelihoods(const Stream& stream, const Borrowing& borrowed)
                 log_sum(std::log(1 - run_of_words) + out.letters[l], std::log(run_of_words) + words_run[l]);
         }
     }
-    for (std::size_t l = 0; l < model::slots; ++l) {
-        out.words[l] = static_cast<double>(words) * (std::log(1 - listed_word) + borrowed.own[l]) -
-                       cost_of(total_cost[l]) + listed_gain[l] - random;
-    }
+    const Each<std::uint32_t> none{};
+    const auto word_count = static_cast<double>(words);
+    by_lanes([&](std::size_t l, auto x) {
+        using T = decltype(x);
+        put(out.words, l,
+            word_count * (std::log(1 - listed_word) + lanes_at<T>(borrowed.own, l)) -
+                costs_at<T>(total_cost, none, l) + lanes_at<T>(listed_gain, l) - random);
+    });
     return out;
 }
 
@@ -486,11 +541,13 @@ Each<double> language_scores(const Stream& stream, double between, const Borrowi
 {
     const LogLikelihoods read = log_likelihoods(stream, borrowed);
     Each<double> out{};
-    for (std::size_t l = 0; l < model::slots; ++l) {
-        out[l] = log_sum(std::log(in_words) + read.words[l],
-                         std::log(1 - in_words) + read.letters[l] + stream.alone_cases) +
-                 read.random + between;
-    }
+    by_lanes([&](std::size_t l, auto x) {
+        using T = decltype(x);
+        put(out, l,
+            log_sum(std::log(in_words) + lanes_at<T>(read.words, l),
+                    std::log(1 - in_words) + lanes_at<T>(read.letters, l) + stream.alone_cases) +
+                read.random + between);
+    });
     return out;
 }
 
