@@ -82,12 +82,20 @@ std::vector<int> undoing(const Cipher& cipher, int shift)
     return out;
 }
 
-// A shift of an alphabet of ASCII, byte by byte.
+// A shift of an alphabet of ASCII, byte by byte. Made for each shift of
+// each alphabet tried: the steps back of a few sets are kept in place,
+// not on the heap.
 class AsciiShift {
 public:
-    AsciiShift(const Cipher& cipher, const Places& at, int shift)
-        : sets_(cipher.sets), of_(at.of), back_(undoing(cipher, shift))
+    AsciiShift(const Cipher& cipher, const Places& at, int shift) : sets_(cipher.sets), of_(at.of)
     {
+        if (cipher.sets.size() > few_.size()) {
+            more_ = undoing(cipher, shift);
+            return;
+        }
+        std::transform(cipher.sets.begin(), cipher.sets.end(), few_.begin(), [shift](const Alphabet& set) {
+            return rotation_undoing(shift, static_cast<int>(set.size()));
+        });
     }
     unsigned char operator()(unsigned char b) const
     {
@@ -95,8 +103,9 @@ public:
             return b;
         }
         const auto place = static_cast<std::uint32_t>(of_[b]);
-        const Alphabet& set = sets_[place >> 16U];
-        std::size_t to = (place & 0xFFFFU) + static_cast<std::size_t>(back_[place >> 16U]);
+        const std::size_t k = place >> 16U;
+        const Alphabet& set = sets_[k];
+        std::size_t to = (place & 0xFFFFU) + static_cast<std::size_t>(more_.empty() ? few_[k] : more_[k]);
         to = to >= set.size() ? to - set.size() : to;
         return static_cast<unsigned char>(set[to]);
     }
@@ -104,7 +113,8 @@ public:
 private:
     std::span<const Alphabet> sets_;
     const std::array<std::int32_t, 128>& of_;
-    std::vector<int> back_; // of each set
+    std::array<int, 4> few_{}; // the steps back of each set, or
+    std::vector<int> more_;    // of each, if more
 };
 
 void decrypt_with(const Cipher& cipher, const Places& at, int shift, std::string_view text, std::string& out)
@@ -374,6 +384,7 @@ Decrypted decrypt_all(std::string_view text, std::span<const Cipher> ciphers)
 struct Scores {
     std::vector<double> of;
     double none = 0;
+    double top = -std::numeric_limits<double>::infinity(); // the greatest of
 };
 
 // Whether hypothesis r is weighed: one of each decryption, not dropped by the
@@ -399,29 +410,58 @@ struct Read {
     double scale; // random letters in words, as the text stands
 };
 
+// The languages that read each alphabet, found once for all its shifts:
+// alphabet c's are of[c * n] on, count[c] of them, n the languages.
+struct Readers {
+    Readers(std::span<const Cipher> ciphers, const LanguageModels& models)
+        : n(models.languages.size()), of(ciphers.size() * n), count(ciphers.size()), letters(ciphers.size())
+    {
+        for (std::size_t c = 0; c < ciphers.size(); ++c) {
+            for (std::size_t l = 0; l < n; ++l) {
+                if (ciphers[c].read_in(*models.languages[l])) {
+                    of[c * n + count[c]++] = l;
+                    letters[c] = letters[c] || models.languages[l]->script == nullptr;
+                }
+            }
+        }
+    }
+    [[nodiscard]] std::span<const std::size_t> of_cipher(std::size_t c) const
+    {
+        return std::span(of).subspan(c * n, count[c]);
+    }
+    std::size_t n;
+    std::vector<std::size_t> of;
+    std::vector<std::size_t> count;
+    std::vector<bool> letters; // whether a language of the letters reads it
+};
+
 // Appends a hypothesis's score in each language weighed, against random
-// letters in words: -inf in those that do not read its alphabet.
-void add_scores(const Cipher& cipher, const LanguageModels& models, const Read& read, std::vector<double>& of)
+// letters in words: -inf in those that do not read its alphabet. Keeps
+// the greatest score in top.
+void add_scores(std::span<const std::size_t> readers, const LanguageModels& models, const Read& read,
+                std::vector<double>& of, double& top)
 {
     // Most texts have no letter outside ASCII: then each letter costs the
     // same in a language, as plain.
     const bool plain = read.symbols.accents.empty();
     const auto letters = static_cast<double>(read.symbols.letters);
-    for (std::size_t l = 0; l < models.languages.size(); ++l) {
+    const std::size_t at = of.size();
+    of.resize(at + models.languages.size(), -std::numeric_limits<double>::infinity());
+    for (const std::size_t l : readers) {
         const Language& language = *models.languages[l];
-        if (!cipher.read_in(language)) {
-            of.push_back(-std::numeric_limits<double>::infinity());
-        } else if (language.script == nullptr) {
+        double& score = of[at + l];
+        if (language.script == nullptr) {
             const double accents = plain ? letters * models.plain[l] : accents_score(language, read.symbols);
-            of.push_back(read.score[models.slot[l]] + accents - read.scale);
+            score = read.score[models.slot[l]] + accents - read.scale;
         } else {
-            of.push_back(script_reading(read.decrypted, *language.script, read.english, read.scale));
+            score = script_reading(read.decrypted, *language.script, read.english, read.scale);
         }
+        top = std::max(top, score);
     }
 }
 
 Scores score_readings(std::string_view text, std::span<const Cipher> ciphers, Decrypted& all,
-                      const LanguageModels& models, double margin)
+                      const LanguageModels& models, const Readers& readers, double margin)
 {
     Scores out;
     out.of.reserve(all.hypotheses.size() * models.languages.size());
@@ -461,9 +501,7 @@ Scores score_readings(std::string_view text, std::span<const Cipher> ciphers, De
         }
         // The letters' languages read only what rotates their letters; a
         // script's shifts leave the rest as it is, noise or not.
-        const bool letters =
-            std::any_of(models.languages.begin(), models.languages.end(),
-                        [&cipher](const Language* l) { return l->script == nullptr && cipher.read_in(*l); });
+        const bool letters = readers.letters[reading.cipher];
         const bool ascii = rotates_ascii(cipher);
         if (shifted_letters) {
             shift_symbols(as_read, reading.shift, symbols);
@@ -481,7 +519,8 @@ Scores score_readings(std::string_view text, std::span<const Cipher> ciphers, De
         priors += reading.prior;
         const bool in_script = cipher.script != 0; // read by a script's language, which takes English words
         const double english = in_script && ascii ? english_of(symbols, borrowed) : english_as_it_is;
-        add_scores(cipher, models, {score, symbols, decrypted, english, scale}, out.of);
+        add_scores(readers.of_cipher(reading.cipher), models, {score, symbols, decrypted, english, scale},
+                   out.of, out.top);
     }
     out.none = (priors > 0 ? shifted_noise - std::log(priors) : as_it_is) - scale;
     std::size_t scripts = 0;
@@ -502,7 +541,7 @@ struct Scale {
     double sum = 0; // of the weights, none's too
 };
 
-std::vector<Candidate> weigh(std::span<const Hypothesis> hypotheses, std::span<const Cipher> ciphers,
+std::vector<Candidate> weigh(std::span<const Hypothesis> hypotheses, const Readers& readers,
                              const Scores& scores, const LanguageModels& models, double& none, Scale& scale)
 {
     // The languages that read each alphabet, each with its share among them.
@@ -510,23 +549,18 @@ std::vector<Candidate> weigh(std::span<const Hypothesis> hypotheses, std::span<c
         std::size_t l;
         double share;
     };
-    const std::size_t n = models.languages.size();
-    std::vector<Reader> readers(ciphers.size() * n); // alphabet c's from c * n
-    std::vector<std::size_t> count(ciphers.size());
-    for (std::size_t c = 0; c < ciphers.size(); ++c) {
-        double shares = 0;
-        for (std::size_t l = 0; l < n; ++l) {
-            if (ciphers[c].read_in(*models.languages[l])) {
-                readers[c * n + count[c]++] = {l, models.share[l]};
-                shares += models.share[l];
-            }
-        }
-        for (std::size_t k = 0; k < count[c]; ++k) {
-            readers[c * n + k].share /= shares;
+    const std::size_t n = readers.n;
+    std::vector<Reader> shares(readers.of.size()); // alphabet c's from c * n
+    for (std::size_t c = 0; c < readers.count.size(); ++c) {
+        const std::span<const std::size_t> of = readers.of_cipher(c);
+        const double sum = std::accumulate(
+            of.begin(), of.end(), 0.0, [&models](double x, std::size_t l) { return x + models.share[l]; });
+        for (std::size_t k = 0; k < readers.count[c]; ++k) {
+            const std::size_t l = readers.of[c * n + k];
+            shares[c * n + k] = {l, models.share[l] / sum};
         }
     }
-    const double top = std::accumulate(scores.of.begin(), scores.of.end(), scores.none,
-                                       [](double x, double y) { return std::max(x, y); });
+    const double top = std::max(scores.none, scores.top);
     double sum = (1 - language_prior) * exp_of(scores.none - top);
     std::vector<Candidate> out(hypotheses.size());
     for (std::size_t r = 0; r < hypotheses.size(); ++r) {
@@ -537,7 +571,8 @@ std::vector<Candidate> weigh(std::span<const Hypothesis> hypotheses, std::span<c
             continue;
         }
         double best = 0;
-        for (const Reader& reader : std::span(readers).subspan(reading.cipher * n, count[reading.cipher])) {
+        for (const Reader& reader :
+             std::span(shares).subspan(reading.cipher * n, readers.count[reading.cipher])) {
             const double score = scores.of[reading.scores + reader.l];
             if (score == -std::numeric_limits<double>::infinity()) {
                 continue;
@@ -780,19 +815,21 @@ Ranking rank(std::string_view sample, std::span<const Cipher> ciphers, Languages
     const std::string_view text =
         sample.substr(0, std::min(moved.prefix(sample, sample_letters), scored_bytes));
     Decrypted all = decrypt_all(text, ciphers);
-    Scores scored = score_readings(text, ciphers, all, models, rough_margin);
+    const Readers readers(ciphers, models);
+    Scores scored = score_readings(text, ciphers, all, models, readers, rough_margin);
     if (out.moved == 0) { // every hypothesis is the text as it is: nothing to tell them, or it, apart
         std::fill(scored.of.begin(), scored.of.end(), 0.0);
         scored.none = 0;
+        scored.top = scored.of.empty() ? scored.top : 0;
     }
     Scale scale;
-    std::vector<Candidate> candidates = weigh(all.hypotheses, ciphers, scored, models, out.none, scale);
+    std::vector<Candidate> candidates = weigh(all.hypotheses, readers, scored, models, out.none, scale);
     if (out.moved != 0 && std::all_of(candidates.begin(), candidates.end(),
                                       [&out](const Candidate& c) { return c.chance < out.none; })) {
         // No hypothesis weighed is likelier than none: before saying so, weigh
         // those that looked hopeless too, as a rough score can be wrong.
-        scored = score_readings(text, ciphers, all, models, std::numeric_limits<double>::infinity());
-        candidates = weigh(all.hypotheses, ciphers, scored, models, out.none, scale);
+        scored = score_readings(text, ciphers, all, models, readers, std::numeric_limits<double>::infinity());
+        candidates = weigh(all.hypotheses, readers, scored, models, out.none, scale);
     }
     if (out.moved != 0 && !ciphers.empty() && ciphers.front().is_letters()) {
         weigh_in_parts(text, all.hypotheses, scored, models, scale, candidates, out);
