@@ -559,17 +559,22 @@ def accent_costs(counts):
 
 def script_symbols(alphabet, block):
     """The letters table of a script's language: for each code point of
-    its block, 0 or its symbol, 0x80 added for a capital."""
+    its block, 0 or its symbol, 0x80 added for a capital. A letter with a
+    mark is the letter it is written on (Greek's accents, Bulgarian's
+    stressed ѝ), unless an alphabet of the script has it as a letter of
+    its own: Russian's ё and Ukrainian's ї are no е or і, and neither is
+    й an и in Serbian, which lacks it."""
     first, last = block
     out = [0] * (last + 1 - first)
     n = len(alphabet)
+    letters = {c for _, other, other_block, *_ in SCRIPT_LANGUAGES.values() if other_block == block for c in other}
     for i in range(len(out)):
         ch = chr(first + i)
         if not ch.isalpha():
             continue
         low = ch.lower()
         low = "σ" if low == "ς" else low
-        base = unicodedata.normalize("NFD", low)[0]
+        base = low if low in letters else unicodedata.normalize("NFD", low)[0]
         symbol = alphabet.index(low) + 1 if low in alphabet else alphabet.index(base) + 1 if base in alphabet else n + 1
         out[i] = symbol | (0x80 if ch != low and ch.lower() == low and ch.isupper() else 0)
     return out
