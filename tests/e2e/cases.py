@@ -425,7 +425,7 @@ CASES = [
     Case("a short write while guessing", rot(LONG_TEXT + NUMBERED, 5), LONG_TEXT + NUMBERED, args=("-g",),
          ways=("stopped",)),
     Case("guess an ambiguous word: the output, and a warning", b"DAWN\n", b"HEAR\n",
-         stderr=b"caesar: uncertain guess: shift 22 (67.47%, en) or 9 (14.72%, hr), no language 0.29%; "
+         stderr=b"caesar: uncertain guess: shift 22 (72.66%, en) or 0 (12.69%, en), no language 0.21%; "
                 b"'caesar --guess --rank' shows every shift\n", args=("-g",)),
     # Partly shifted: each part decrypted with its own shift, and said so.
     Case("guess a spoiler inside a plain sentence", b"The butler did it: Gur ohgyre qvq vg.\n",
@@ -482,7 +482,7 @@ CASES = [
     Case("a SET that is no run beside one that is", b"0aei", b"1eio", args=("-a", "aeiou", "-a", "0-9", "1")),
     # The guess, where a fault could slip by.
     Case("guess a word between 80% and 90%: a warning", rot(b"drown\n", 3), b"drown\n",
-         stderr=b"caesar: uncertain guess: shift 3 (87.73%, en) or 13 (12.10%, en), no language 0.14%; "
+         stderr=b"caesar: uncertain guess: shift 3 (86.86%, en) or 13 (13.02%, en), no language 0.10%; "
                 b"'caesar --guess --rank' shows every shift\n", args=("-g",)),
     Case("guess a German word with a letter beyond ASCII, sure of it", rot("sch\u00f6n".encode(), 5),
          "sch\u00f6n".encode(), args=("-g",)),
@@ -503,7 +503,7 @@ CASES = [
          b" 3  100.00%  en  The stores are closed today, said the man at the door.\\n\n",
          args=("-g", "--rank", "-a", "[:graph:]"), prefix=True, lines=94),
     Case("rank a short text under the printable characters' shift 12: its prior", turn("Hi, you!", 12, GRAPH),
-         b"12   73.17%  en  [:graph:]  Hi, you!\n", args=("-g", "--rank"), prefix=True, lines=94),
+         b"12   76.22%  en  [:graph:]  Hi, you!\n", args=("-g", "--rank"), prefix=True, lines=94),
     Case("guess ROT47 of a text longer than the sample", turn(ROT47_LONG, 47, GRAPH), ROT47_LONG.encode(),
          args=("-g",)),
     # The guess answers as soon as it can, the input still open.
@@ -541,7 +541,7 @@ CASES = [
     # Read by their trigrams, letters alone leave noise more of a chance.
     Case("guess a run of words with random letters after", b"payzgmuujurjigkygxiovnkxlcgihubb\n",
          b"justagoodoldcaesarcipherfwacbovv\n",
-         stderr=b"caesar: uncertain guess: shift 6 (77.05%, en) or 11 (0.00%, id), no language 22.95%; "
+         stderr=b"caesar: uncertain guess: shift 6 (84.30%, en) or 11 (0.00%, id), no language 15.70%; "
                 b"'caesar --guess --rank' shows every shift\n", args=("-g",)),
     # What reads in no language is written as it is, with status 3.
     Case("guess random letters: no reading", NOISE, NOISE, 3, NO_READING, args=("-g",)),
@@ -549,7 +549,7 @@ CASES = [
          b"caesar: 'a': " + NO_READING[len(b"caesar: "):], args=("-g", "a", "b"),
          files={"a": NOISE, "b": rot(b"Hello\n", 4)}),
     Case("guess several files: an unsure one named", b"", b"HEAR\nHello, World!\n",
-         stderr=b"caesar: 'a': uncertain guess: shift 22 (67.47%, en) or 9 (14.72%, hr), no language 0.29%; "
+         stderr=b"caesar: 'a': uncertain guess: shift 22 (72.66%, en) or 0 (12.69%, en), no language 0.21%; "
                 b"'caesar --guess --rank' shows every shift\n",
          args=("-g", "a", "b"), files={"a": b"DAWN\n", "b": rot(b"Hello, World!\n", 3)}),
     Case("guess several files: 1 if an input failed, whatever else", b"", NOISE, 1,
@@ -636,7 +636,7 @@ CASES = [
     *(Case(f"guess after {n:,} {name}", gap * n + rot(STORES, 3), gap * n + STORES, args=("-g",))
       for n in (65535, 70000, 131071) for gap, name in ((b" ", "spaces"), (b"\n", "line ends"))),
     Case("rank after 131,071 spaces: the chances of the text alone, its first letter cut by a read",
-         b" " * 131071 + rot("\u00c9lev\u00e9".encode(), 7), b" 7   99.02%  fr  " + b" " * 60 + b"\n" + b"24    0.69%  fr",
+         b" " * 131071 + rot("\u00c9lev\u00e9".encode(), 7), b" 7   99.19%  fr  " + b" " * 60 + b"\n" + b"24    0.69%  fr",
          args=("-g", "--rank") + LETTERS, prefix=True),
     Case("guess a Russian text after 131,071 spaces: its first letter cut by a read",
          b" " * 131071 + turn(RU_GUESS, 5, RU_LOWER, RU_UPPER), b" " * 131071 + RU_GUESS.encode(), args=("-g",)),
@@ -662,7 +662,7 @@ CASES = [
          b'{"file":"b","text":"' + NOISE[:-1] + b'\\n","replaced_bytes":0,"verdict":"no reading","shift":5,'
          b'"alphabet":["a-z","A-Z"],"language":"en","chance":0.0000,"no_language":1.0000}\n'
          b'{"file":"c","text":"HEAR\\n","replaced_bytes":0,"verdict":"uncertain","shift":22,'
-         b'"alphabet":["a-z","A-Z"],"language":"en","chance":0.6747,"no_language":0.0029}\n'
+         b'"alphabet":["a-z","A-Z"],"language":"en","chance":0.7266,"no_language":0.0021}\n'
          b'{"file":"\xd1\x84\xef\xbf\xbd","text":"","replaced_bytes":0,"verdict":"no letters","shift":0,'
          b'"alphabet":["a-z","A-Z"],"language":null,"chance":null,"no_language":null}\n', 1,
          b"caesar: cannot read 'missing': No such file or directory\n",
@@ -708,11 +708,11 @@ CASES = [
          json=True, unix=True),
     # --digits and SETs of several sizes: each by the one shift, modulo its size.
     Case("guess --digits: the letters and the digits by one shift", b"Ummb 989 ib 7:23\n", b"Meet 101 at 9:45\n",
-         stderr=b"caesar: uncertain guess: shift 8 (19.97%, en) or 34 (19.97%, en), no language 0.04%; "
+         stderr=b"caesar: uncertain guess: shift 8 (19.98%, en) or 34 (19.98%, en), no language 0.02%; "
                 b"'caesar --guess --rank' shows every shift\n", args=("-g", "--digits")),
     # 130 shifts: each padded to three places, so that the columns stay in line.
     Case("rank --digits: 130 shifts, the digits' own untold", b"Ummb 989 ib 7:23\n",
-         b"  8   19.97%  en  Meet 101 at 9:45\\n\n 34   19.97%  en  Meet 545 at 3:89\\n\n",
+         b"  8   19.98%  en  Meet 101 at 9:45\\n\n 34   19.98%  en  Meet 545 at 3:89\\n\n",
          args=("-g", "--rank", "--digits"), prefix=True, lines=130),
     Case("guess SETs of two sizes", b"Mvvk rk 6, xrkv 1\n", b"Meet at 9, gate 4\n",
          stderr=b"caesar: uncertain guess: shift 17 (20.00%, en) or 43 (20.00%, en), no language 0.00%; "

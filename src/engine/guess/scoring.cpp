@@ -703,7 +703,16 @@ Counts count(std::string_view text, std::array<std::uint32_t, 128>* seen = nullp
 
 double share(const Language* language)
 {
-    return language->code == "en" ? english_share : 1.0;
+    // The languages met most often after English, each as often as ever;
+    // the others of the letters, whose texts are far fewer, less often.
+    constexpr std::array<std::string_view, 6> most_met = {"fr", "de", "es", "it", "pt", "nl"};
+    if (language->code == "en") {
+        return english_share;
+    }
+    return language->script != nullptr ||
+                   std::find(most_met.begin(), most_met.end(), language->code) != most_met.end()
+               ? 1.0
+               : less_met_share;
 }
 
 Borrowing borrowing()

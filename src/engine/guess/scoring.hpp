@@ -37,7 +37,8 @@ constexpr double listed_word = 0.8;      // that a word is taken from the list
 constexpr double run_of_words = 0.3;     // that letters alone are listed words run together
 constexpr double random_boundary = 0.18; // a word's end among random letters, as often as in English
 constexpr double random_accented = 0.01; // a random letter outside ASCII
-constexpr double english_share = 8;      // English against each other language
+constexpr double english_share = 8;      // English against each of the languages most met after it
+constexpr double less_met_share = 0.25;  // each of the letters' other languages, against one of those
 constexpr double wordless = 0.01;        // that a text in a language has no word at all
 constexpr double leet_share = 0.05;      // that a text writes letters as digits
 constexpr double leet_letter = 0.5;      // that such a text writes a letter that has a digit as the digit
@@ -109,7 +110,13 @@ private:
 
 // How often a text is in the language, beforehand, against the others:
 // English, the language of most ciphertext met in exercises and puzzles,
-// more often than all the others together.
+// nearly as often as all the others together; French, German, Spanish,
+// Italian, Portuguese and Dutch, the languages most met after it, each
+// an eighth as often; each of the others of the letters, in which texts
+// are far fewer (as the web has them: a fraction of a percent to two,
+// against two to six), a quarter as often as one of those. So a
+// language more takes little from the others. A script's language is
+// alone in its alphabet, whose own share counts.
 double share(const Language* language);
 
 // How the languages take English words, from the tables.
