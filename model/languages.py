@@ -83,7 +83,8 @@ round(-16 * ln P), at most 255):
                     of its texts is one of English's listed words that
                     its own list lacks, not even as a form ('kernel',
                     'www'): translations keep such words.
-Smoothing: add-k over the symbols that may follow (k below).
+Smoothing: add-k over the symbols that may follow (k below); in a script's
+language, the k counts of each context spread as the symbols come at all.
 
 The languages written in a script of their own (SCRIPT_LANGUAGES) are
 made the same way from their own symbols, each table in <code>.cpp:
@@ -366,6 +367,23 @@ def conditional_costs(counts, context_count, alphabet, k):
         row = counts[context * alphabet:(context + 1) * alphabet]
         total = sum(row) + k * alphabet
         costs += [cost((n + k) / total) for n in row]
+    return costs
+
+
+def backed_off_costs(counts, context_count, alphabet, k):
+    """Costs of P(next | context) for each context, smoothed as add-k is,
+    but with the k * alphabet counts spread as the symbols come at all: a
+    context seldom seen takes their own frequencies, not one in alphabet
+    each, so that a letter which the texts all but never hold (one of
+    another alphabet of the script) stays as rare after it."""
+    totals = [sum(counts[c::alphabet]) for c in range(alphabet)]
+    whole = sum(totals) + k * alphabet
+    base = [k * alphabet * (t + k) / whole for t in totals]
+    costs = []
+    for context in range(context_count):
+        row = counts[context * alphabet:(context + 1) * alphabet]
+        total = sum(row) + k * alphabet
+        costs += [cost((n + b) / total) for n, b in zip(row, base)]
     return costs
 
 
@@ -657,7 +675,7 @@ def render_script(code):
         for i in range(len(s) - 2):
             trigram_counts[(s[i] * size + s[i + 1]) * size + s[i + 2]] += LIST_WEIGHT
     word_starts(trigram_counts, size)
-    trigram = conditional_costs(trigram_counts, size ** 2, size, TRIGRAM_K)
+    trigram = backed_off_costs(trigram_counts, size ** 2, size, TRIGRAM_K)
     starts = forms_of_listed(listed)
     classes, best, _ = word_classes(counts, listed, starts)
     out = PREAMBLE + ["namespace {", ""]
