@@ -363,8 +363,11 @@ SCRIPT_ALPHABETS = {"ru": ("[:ru:]", RU_LOWER), "uk": ("[:uk:]", "абвгґде
                     "sr": ("[:sr:]", "абвгдђежзијклљмнњопрстћуфхцчџш")}
 # The languages of bench/more-language-set.txt that are told from a close
 # one (cs from sk, da nb sv, hr sl sr, ca from es and pt) mostly by words
-# that both share: their naming's target is lower.
-CLOSE_LANGUAGES = {"cs", "sk", "da", "nb", "sv", "hr", "sl", "sr", "ca"}
+# that both share: their naming's target is lower, and a close language
+# named counts as named right, as the guess may name either.
+CLOSE = {"cs": {"sk"}, "sk": {"cs"}, "da": {"nb", "sv"}, "nb": {"da", "sv"}, "sv": {"da", "nb"},
+         "hr": {"sl", "sr"}, "sl": {"hr", "sr"}, "sr": {"hr", "sl"}, "ca": {"es", "pt"}}
+CLOSE_LANGUAGES = set(CLOSE)
 
 
 def script_alphabet(code, cls):
@@ -388,7 +391,7 @@ def language_evaluation(quick, name="language-set.txt"):
     (or another set of its form, by name).
     Returns, per language and class, (cases, share right: --guess writes
     the plain text, share right by chi-squared with the language's letter
-    frequencies, share with the language named right on the top line,
+    frequencies, share with the language (or one close to it) named on the top line,
     share with the right reading there), and the calibration's (top
     chance, top line right, the chance of the true shift, whether the
     language is of another script, the language) per case."""
@@ -414,7 +417,8 @@ def language_evaluation(quick, name="language-set.txt"):
         n, right, baseline, language, top_right = table.get((code, cls), (0, 0, 0, 0, 0))
         chi = not graph and not script and code in frequencies and \
             chi_squared_shift_in(cipher, frequencies[code]) == int(shift)
-        table[(code, cls)] = (n + 1, right + written, baseline + chi, language + (named == code),
+        table[(code, cls)] = (n + 1, right + written, baseline + chi,
+                              language + (named == code or named in CLOSE.get(code, ())),
                               top_right + ok)
         true = top_chance if ok else sum(c for s, c, _, a in ranking if s == int(shift) and a == alphabet)
         shown.append((top_chance, ok, true, script, code))
