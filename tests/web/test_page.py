@@ -77,7 +77,7 @@ ANSWERS = [
     # Only the spoiler after the colon was shifted: each part with its own.
     ("The butler did it: Gur ohgyre qvq vg.", "The butler did it: The butler did it.", "letters",
      "Decrypted in 2 parts of the letters: bytes 0-18 as written, 19 to the end with shift 13: English"),
-    ("bqqv", "etty", "letters", "Uncertain: shift 23 of the letters reads as English (51.51%), or shift 2"),
+    ("DAWN", "HEAR", "letters", "Uncertain: shift 22 of the letters reads as English (72.66%), or shift 0"),
     ("qfqzjrnxtpwnhfdqzbtrwuyxvmqapfnjvi", "qfqzjrnxtpwnhfdqzbtrwuyxvmqapfnjvi", "letters", "No reading"),
     ("1234 !?", "1234 !?", "letters", "No letters"),
     ("Gur dhvpx oebja sbk whzcf bire gur ynml qbt.", "The quick brown fox jumps over the lazy dog.", "letters",
@@ -500,7 +500,7 @@ def main():
                 ".filter(r => r.getAttribute('height') > 0).length, s.options.length]")
             check(f"the letter chart in {language}: {letters} letters, the result's and the language's",
                   chart[0] == language and chart[1] == letters and chart[2] > 5 and chart[3] >= letters - 2
-                  and chart[4] == 10, str(chart))
+                  and chart[4] == 26, str(chart))
         names = driver.execute_script(
             "return Array.from(document.getElementById('guess-language').options).map(o => o.text)")
         check("the languages by name and code", "Portuguese (pt)" in names and "Dutch (nl)" in names, str(names))
