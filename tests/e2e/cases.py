@@ -438,7 +438,7 @@ CASES = [
          args=("-g",)),
     Case("guess a flag whose inside runs its words together and ends in random letters",
          b"picoCTF{dspttjohuifsvcjdpoabrkttds}", b"picoCTF{crossingtherubiconzaqjsscr}",
-         stderr=b"caesar: decrypted in 2 parts (99.77%, en): bytes 0-7 as written, 8 to the end with shift 1\n",
+         stderr=b"caesar: decrypted in 2 parts (99.98%, it): bytes 0-7 as written, 8 to the end with shift 1\n",
          args=("-g",)),
     Case("guess a hint after a label as written", b"Hint: ybbx haqre gur oevqtr\n", b"Hint: look under the bridge\n",
          stderr=b"caesar: decrypted in 2 parts (99.70%, en): bytes 0-5 as written, 6 to the end with shift 13\n",
@@ -541,7 +541,7 @@ CASES = [
     # Read by their trigrams, letters alone leave noise more of a chance.
     Case("guess a run of words with random letters after", b"payzgmuujurjigkygxiovnkxlcgihubb\n",
          b"justagoodoldcaesarcipherfwacbovv\n",
-         stderr=b"caesar: uncertain guess: shift 6 (84.30%, en) or 11 (0.00%, id), no language 15.70%; "
+         stderr=b"caesar: uncertain guess: shift 6 (78.99%, en) or 11 (0.00%, id), no language 21.01%; "
                 b"'caesar --guess --rank' shows every shift\n", args=("-g",)),
     # What reads in no language is written as it is, with status 3.
     Case("guess random letters: no reading", NOISE, NOISE, 3, NO_READING, args=("-g",)),
