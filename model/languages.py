@@ -66,6 +66,11 @@ round(-16 * ln P), at most 255):
                     boundary_trigram); and P(a), which the page shows.
                     Kept side by side: cost i of the language with tag t
                     (1 for the first in LANGUAGES) at i * SLOTS + t - 1.
+                    The languages of QUADGRAMS, the first by tag, have
+                    P(d | a b c) too, from the fourth letter on, in
+                    sixteen steps of 0.75 nats, two to a byte, side by
+                    side as the others at i * QUADGRAM_SLOTS + t - 1; the
+                    others read every letter after the second by P(c | a b).
   words             the words of the lists, or forms of them (see
                     is_listed), that the texts use, each with the cost of
                     its frequency in the texts, in classes of 0.5 nats; a
@@ -125,6 +130,7 @@ TRIGRAM_K = 0.1
 LETTER_K = 0.05
 ACCENT_K = 0.5
 COST_UNIT = 16  # costs in sixteenths of a nat
+QUADGRAM_STEP = 12  # the four-letter costs in steps of 12 sixteenths
 WORD_CLASS = 0.5  # nats per word-frequency class: 'A' is the most frequent
 WORD_CLASSES = 26
 LONGEST_WORD = 24  # longer words are not looked up
@@ -228,7 +234,12 @@ LICENCES = {
     "hunspell-sr": "GPL-2+, LGPL-2.1 or MPL-1.1", "gnome-user-docs": "CC-BY-SA-3.0",
 }
 SLOTS = len(LANGUAGES)
-PADDING = (SLOTS + 7) // 8 * 8 - SLOTS  # the costs are read eight bytes at a time
+# The languages that have four-letter costs for letters alone, the first
+# by tag: those whose texts are most met, and whose tables are largest.
+# Each other's would grow the program by as much as all its other tables.
+QUADGRAMS = ("en", "fr", "de", "es", "it", "pt", "nl")
+QUADGRAM_SLOTS = len(QUADGRAMS)
+assert list(LANGUAGES)[:QUADGRAM_SLOTS] == list(QUADGRAMS)
 TAG_BITS = max(3, SLOTS.bit_length())  # of a word's entry, taken from its hash's check
 CHECK_MASK = 0xFFFFFFFF >> (5 + TAG_BITS) << (5 + TAG_BITS)
 SOURCES = os.path.join(MODEL, "sources.txt")
@@ -398,12 +409,12 @@ def word_starts(counts, size):
 
 def count_ngrams(s, trigram, letter, weight):
     """Adds weight to the counts of the boundary trigrams of symbols s, and
-    of the runs of one to three of its ASCII letters; returns those
+    of the runs of one to four of its ASCII letters; returns those
     letters, 0 to 25."""
     for i in range(len(s) - 2):
         trigram[(s[i] * SYMBOLS + s[i + 1]) * SYMBOLS + s[i + 2]] += weight
     letters = [c - 1 for c in s if c and c != ACCENT]
-    for order in range(1, 4):
+    for order in range(1, len(letter) + 1):
         counts = letter[order - 1]
         for i in range(len(letters) - order + 1):
             index = 0
@@ -413,11 +424,12 @@ def count_ngrams(s, trigram, letter, weight):
     return letters
 
 
-def tables(texts, list_words):
-    """Counts of the symbols, letters, words and letters outside ASCII of
-    the texts, with list_words counted into the symbols and letters."""
+def tables(texts, list_words, longest):
+    """Counts of the symbols, letters (runs of up to longest), words and
+    letters outside ASCII of the texts, with list_words counted into the
+    symbols and letters."""
     trigram = [0] * SYMBOLS ** 3
-    letter = [[0] * 26 ** n for n in range(1, 4)]
+    letter = [[0] * 26 ** n for n in range(1, longest + 1)]
     words = collections.Counter()
     accents = collections.Counter()
     letters_seen = [0]
@@ -725,7 +737,8 @@ def render(code, tag, english):
     if code != "en":
         texts = [not_english(t) for t in texts]
     listed = listed_words(lists)
-    trigram_counts, letter_counts, counts, accents, ascii_letters = tables(texts, sorted(listed))
+    four = code in QUADGRAMS
+    trigram_counts, letter_counts, counts, accents, ascii_letters = tables(texts, sorted(listed), 4 if four else 3)
     if not lists:
         # A language without a list (Finnish: Debian has none) lists the
         # words that its texts use OWN_WORD_USES times or more, but for
@@ -733,13 +746,18 @@ def render(code, tag, english):
         listed = {w for w, n in counts.items() if n >= OWN_WORD_USES and w not in english}
     word_starts(trigram_counts, SYMBOLS)
     trigram = conditional_costs(trigram_counts, SYMBOLS ** 2, SYMBOLS, TRIGRAM_K)
-    letters = {n: conditional_costs(letter_counts[n], 26 ** n, 26, LETTER_K) for n in (0, 2)}  # 1 + n letters
+    letters = {n: conditional_costs(letter_counts[n], 26 ** n, 26, LETTER_K)
+               for n in ((0, 2, 3) if four else (0, 2))}  # 1 + n letters
     # How often a letter is one outside ASCII.
     rate = (sum(accents.values()) + 1) / (sum(accents.values()) + ascii_letters + 2)
     starts = forms_of_listed(listed)
     classes, best, once = word_classes(counts, listed, starts)
     borrowed = english_share(counts, listed, starts, english) if code != "en" else 0
     ngrams = {"boundary_trigram": trigram, "letter_unigram": letters[0], "letter_trigram": letters[2]}
+    if four:
+        # Two four-letter costs to a byte, the first in the low half.
+        steps = [min(15, round(c / QUADGRAM_STEP)) for c in letters[3]]
+        ngrams["letter_quadgram"] = [steps[i] | steps[i + 1] << 4 for i in range(0, len(steps), 2)]
     out = PREAMBLE + ["namespace {", ""]
     array(out, "std::uint8_t", "accents", accent_costs(accents), 24)
     out += ["} // namespace", "",
@@ -752,15 +770,19 @@ def render(code, tag, english):
 
 def render_ngrams(ngrams):
     """The text of ngrams.cpp, less its provenance: every language's
-    n-gram costs side by side, by tag, SLOTS to an entry; and PADDING
-    bytes more at the end, as the costs are read eight bytes at a time."""
+    n-gram costs side by side, by tag, SLOTS to an entry (QUADGRAM_SLOTS
+    in the four-letter table); and bytes more at the end, to a whole
+    number of eights of the last entry, as the costs are read eight bytes
+    at a time."""
     out = list(PREAMBLE)
     for table in ngrams[1]:
-        size = SLOTS * len(ngrams[1][table])
-        values = [0] * (size + PADDING)
-        for tag, tables_of in ngrams.items():
-            values[tag - 1:size:SLOTS] = tables_of[table]
-        array(out, "std::uint8_t", table, values, 3 * SLOTS)
+        of = {tag: tables_of[table] for tag, tables_of in ngrams.items() if table in tables_of}
+        slots = len(of)  # SLOTS, or QUADGRAM_SLOTS
+        size = slots * len(ngrams[1][table])
+        values = [0] * (size + (slots + 7) // 8 * 8 - slots)
+        for tag, costs in of.items():
+            values[tag - 1:size:slots] = costs
+        array(out, "std::uint8_t", table, values, 3 * slots)
     out += ["} // namespace caesar::model", ""]
     return "\n".join(out)
 
@@ -787,6 +809,8 @@ def render_list():
            "// for each (tag - 1); and the bits of a word's entry that hold a tag.",
            f"constexpr std::size_t slots = {SLOTS};",
            f"constexpr unsigned tag_bits = {TAG_BITS};",
+           "// The first slots, whose languages have four-letter costs too.",
+           f"constexpr std::size_t quadgram_slots = {QUADGRAM_SLOTS};",
            "// The languages of scripts of their own.",
            f"constexpr std::size_t script_languages = {len(SCRIPT_LANGUAGES)};", ""]
     out += [f"extern const Language {code};" for code in codes]

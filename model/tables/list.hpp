@@ -16,6 +16,8 @@ struct Language;
 // for each (tag - 1); and the bits of a word's entry that hold a tag.
 constexpr std::size_t slots = 21;
 constexpr unsigned tag_bits = 5;
+// The first slots, whose languages have four-letter costs too.
+constexpr std::size_t quadgram_slots = 7;
 // The languages of scripts of their own.
 constexpr std::size_t script_languages = 5;
 

@@ -425,7 +425,7 @@ CASES = [
     Case("a short write while guessing", rot(LONG_TEXT + NUMBERED, 5), LONG_TEXT + NUMBERED, args=("-g",),
          ways=("stopped",)),
     Case("guess an ambiguous word: the output, and a warning", b"DAWN\n", b"HEAR\n",
-         stderr=b"caesar: uncertain guess: shift 22 (72.66%, en) or 0 (12.69%, en), no language 0.21%; "
+         stderr=b"caesar: uncertain guess: shift 22 (75.04%, en) or 0 (10.91%, en), no language 0.22%; "
                 b"'caesar --guess --rank' shows every shift\n", args=("-g",)),
     # Partly shifted: each part decrypted with its own shift, and said so.
     Case("guess a spoiler inside a plain sentence", b"The butler did it: Gur ohgyre qvq vg.\n",
@@ -438,7 +438,7 @@ CASES = [
          args=("-g",)),
     Case("guess a flag whose inside runs its words together and ends in random letters",
          b"picoCTF{dspttjohuifsvcjdpoabrkttds}", b"picoCTF{crossingtherubiconzaqjsscr}",
-         stderr=b"caesar: decrypted in 2 parts (99.98%, it): bytes 0-7 as written, 8 to the end with shift 1\n",
+         stderr=b"caesar: decrypted in 2 parts (99.77%, en): bytes 0-7 as written, 8 to the end with shift 1\n",
          args=("-g",)),
     Case("guess a hint after a label as written", b"Hint: ybbx haqre gur oevqtr\n", b"Hint: look under the bridge\n",
          stderr=b"caesar: decrypted in 2 parts (99.70%, en): bytes 0-5 as written, 6 to the end with shift 13\n",
@@ -482,7 +482,7 @@ CASES = [
     Case("a SET that is no run beside one that is", b"0aei", b"1eio", args=("-a", "aeiou", "-a", "0-9", "1")),
     # The guess, where a fault could slip by.
     Case("guess a word between 80% and 90%: a warning", rot(b"drown\n", 3), b"drown\n",
-         stderr=b"caesar: uncertain guess: shift 3 (86.86%, en) or 13 (13.02%, en), no language 0.10%; "
+         stderr=b"caesar: uncertain guess: shift 3 (89.67%, en) or 13 (10.19%, en), no language 0.10%; "
                 b"'caesar --guess --rank' shows every shift\n", args=("-g",)),
     Case("guess a German word with a letter beyond ASCII, sure of it", rot("sch\u00f6n".encode(), 5),
          "sch\u00f6n".encode(), args=("-g",)),
@@ -503,7 +503,7 @@ CASES = [
          b" 3  100.00%  en  The stores are closed today, said the man at the door.\\n\n",
          args=("-g", "--rank", "-a", "[:graph:]"), prefix=True, lines=94),
     Case("rank a short text under the printable characters' shift 12: its prior", turn("Hi, you!", 12, GRAPH),
-         b"12   76.22%  en  [:graph:]  Hi, you!\n", args=("-g", "--rank"), prefix=True, lines=94),
+         b"12   76.23%  en  [:graph:]  Hi, you!\n", args=("-g", "--rank"), prefix=True, lines=94),
     Case("guess ROT47 of a text longer than the sample", turn(ROT47_LONG, 47, GRAPH), ROT47_LONG.encode(),
          args=("-g",)),
     # The guess answers as soon as it can, the input still open.
@@ -528,7 +528,7 @@ CASES = [
     Case("guess leetspeak as it is: 1 stands for i", b"th1s 1s 4 t3st\n", b"th1s 1s 4 t3st\n", args=("-g",)),
     Case("guess leetspeak with a digit for a word's last letter", rot(b"th3 g4m3\n", 5), b"th3 g4m3\n", args=("-g",)),
     Case("a language given twice counts once", b"DAWN\n", b"HEAR\n",
-         stderr=b"caesar: uncertain guess: shift 22 (78.82%, en) or 0 (11.47%, en), no language 0.13%; "
+         stderr=b"caesar: uncertain guess: shift 22 (78.90%, en) or 0 (11.53%, en), no language 0.13%; "
                 b"'caesar --guess --rank' shows every shift\n", args=("-g", "-l", "en,en,fr")),
     # A flag's random or hex last part is part of its form, and a run of
     # words may end in random letters: the words are read, not called noise.
@@ -538,18 +538,15 @@ CASES = [
          b"flag{3f9a0c1d7be24e58a6c1f0d2b9e7a4c5}\n", args=("-g",)),
     Case("guess a ROT47 flag ending in hex", turn("CTF{read_the_source_0c6f1a9e3b7d2854}\n", 47, GRAPH),
          b"CTF{read_the_source_0c6f1a9e3b7d2854}\n", args=("-g",)),
-    # Read by their trigrams, letters alone leave noise more of a chance.
     Case("guess a run of words with random letters after", b"payzgmuujurjigkygxiovnkxlcgihubb\n",
-         b"justagoodoldcaesarcipherfwacbovv\n",
-         stderr=b"caesar: uncertain guess: shift 6 (78.99%, en) or 11 (0.00%, id), no language 21.01%; "
-                b"'caesar --guess --rank' shows every shift\n", args=("-g",)),
+         b"justagoodoldcaesarcipherfwacbovv\n", args=("-g",)),
     # What reads in no language is written as it is, with status 3.
     Case("guess random letters: no reading", NOISE, NOISE, 3, NO_READING, args=("-g",)),
     Case("guess several files: 3 if a text had no reading", b"", NOISE + b"Hello\n", 3,
          b"caesar: 'a': " + NO_READING[len(b"caesar: "):], args=("-g", "a", "b"),
          files={"a": NOISE, "b": rot(b"Hello\n", 4)}),
     Case("guess several files: an unsure one named", b"", b"HEAR\nHello, World!\n",
-         stderr=b"caesar: 'a': uncertain guess: shift 22 (72.66%, en) or 0 (12.69%, en), no language 0.21%; "
+         stderr=b"caesar: 'a': uncertain guess: shift 22 (75.04%, en) or 0 (10.91%, en), no language 0.22%; "
                 b"'caesar --guess --rank' shows every shift\n",
          args=("-g", "a", "b"), files={"a": b"DAWN\n", "b": rot(b"Hello, World!\n", 3)}),
     Case("guess several files: 1 if an input failed, whatever else", b"", NOISE, 1,
@@ -660,9 +657,9 @@ CASES = [
          b'{"file":"a","text":"Hello, World!\\n","replaced_bytes":0,"verdict":"sure","shift":3,'
          b'"alphabet":["a-z","A-Z"],"language":"en","chance":1.0000,"no_language":0.0000}\n'
          b'{"file":"b","text":"' + NOISE[:-1] + b'\\n","replaced_bytes":0,"verdict":"no reading","shift":5,'
-         b'"alphabet":["a-z","A-Z"],"language":"en","chance":0.0000,"no_language":1.0000}\n'
+         b'"alphabet":["a-z","A-Z"],"language":"es","chance":0.0000,"no_language":1.0000}\n'
          b'{"file":"c","text":"HEAR\\n","replaced_bytes":0,"verdict":"uncertain","shift":22,'
-         b'"alphabet":["a-z","A-Z"],"language":"en","chance":0.7266,"no_language":0.0021}\n'
+         b'"alphabet":["a-z","A-Z"],"language":"en","chance":0.7504,"no_language":0.0022}\n'
          b'{"file":"\xd1\x84\xef\xbf\xbd","text":"","replaced_bytes":0,"verdict":"no letters","shift":0,'
          b'"alphabet":["a-z","A-Z"],"language":null,"chance":null,"no_language":null}\n', 1,
          b"caesar: cannot read 'missing': No such file or directory\n",
@@ -670,13 +667,13 @@ CASES = [
          files={"a": rot(b"Hello, World!\n", 3), "b": NOISE, "c": b"DAWN\n", "\u0444\udcff": b""}),
     Case("guess as JSON: 3 when a text reads in no language, and no line on stderr", NOISE,
          b'{"file":"-","text":"' + NOISE[:-1] + b'\\n","replaced_bytes":0,"verdict":"no reading","shift":5,'
-         b'"alphabet":["a-z","A-Z"],"language":"en","chance":0.0000,"no_language":1.0000}\n', 3,
+         b'"alphabet":["a-z","A-Z"],"language":"es","chance":0.0000,"no_language":1.0000}\n', 3,
          args=("-g", "--json"), json=True),
     Case("JSON escapes controls, quotes and backslashes; bytes that are no UTF-8 become U+FFFD",
          b'Wkh \xff fdw\x00 "vdw" \\ rq \xe2\x82',
          b'{"file":"-","text":"The \xef\xbf\xbd cat\\u0000 \\"sat\\" \\\\ on \xef\xbf\xbd\xef\xbf\xbd",'
          b'"replaced_bytes":3,"verdict":"sure","shift":3,"alphabet":["a-z","A-Z"],"language":"en",'
-         b'"chance":0.9994,"no_language":0.0000}\n', args=("-g", "--json"), json=True),
+         b'"chance":0.9995,"no_language":0.0000}\n', args=("-g", "--json"), json=True),
     # A character cut between two reads is whole in the JSON.
     Case("JSON of a long text: characters cut between reads stay whole", "\u00e9t\u00e9 ".encode() * 50000,
          b'{"file":"-","text":"' + "\u00e9t\u00e9 ".encode() * 50000 + b'","replaced_bytes":0,'
@@ -708,11 +705,11 @@ CASES = [
          json=True, unix=True),
     # --digits and SETs of several sizes: each by the one shift, modulo its size.
     Case("guess --digits: the letters and the digits by one shift", b"Ummb 989 ib 7:23\n", b"Meet 101 at 9:45\n",
-         stderr=b"caesar: uncertain guess: shift 8 (19.98%, en) or 34 (19.98%, en), no language 0.02%; "
+         stderr=b"caesar: uncertain guess: shift 8 (19.99%, en) or 34 (19.99%, en), no language 0.02%; "
                 b"'caesar --guess --rank' shows every shift\n", args=("-g", "--digits")),
     # 130 shifts: each padded to three places, so that the columns stay in line.
     Case("rank --digits: 130 shifts, the digits' own untold", b"Ummb 989 ib 7:23\n",
-         b"  8   19.98%  en  Meet 101 at 9:45\\n\n 34   19.98%  en  Meet 545 at 3:89\\n\n",
+         b"  8   19.99%  en  Meet 101 at 9:45\\n\n 34   19.99%  en  Meet 545 at 3:89\\n\n",
          args=("-g", "--rank", "--digits"), prefix=True, lines=130),
     Case("guess SETs of two sizes", b"Mvvk rk 6, xrkv 1\n", b"Meet at 9, gate 4\n",
          stderr=b"caesar: uncertain guess: shift 17 (20.00%, en) or 43 (20.00%, en), no language 0.00%; "

@@ -17,6 +17,8 @@ namespace caesar::model {
 
 // Every probability is kept as a cost, round(-16 * ln P), at most 255.
 constexpr double cost_unit = 16;
+// Four-letter costs come in steps of this many sixteenths, two to a byte.
+constexpr unsigned quadgram_step = 12;
 // A listed word of class 'A' + k costs best_word_cost + k * word_class_cost.
 constexpr double word_class_cost = 0.5;
 // The letters outside ASCII that count as evidence of a language: those of
@@ -74,7 +76,11 @@ struct Language {
 // cost in each: cost i of the language in slot t at i * slots + t. Each
 // table has padding bytes more at its end, as eight bytes are read at a
 // time. slots, as many as the languages of the letters a-z, is in list.hpp.
-constexpr std::size_t padding = (slots + 7) / 8 * 8 - slots;
+constexpr std::size_t padded(std::size_t n)
+{
+    return (n + 7) / 8 * 8;
+}
+constexpr std::size_t padding = padded(slots) - slots;
 
 // The slot of the language with a tag, 1 to slots (any other stays in range).
 constexpr std::size_t slot_of(unsigned tag)
@@ -88,11 +94,18 @@ constexpr std::size_t slot_of(unsigned tag)
 extern const std::array<std::uint8_t, std::size_t{28} * 28 * 28 * slots + padding> boundary_trigram;
 // Text as ASCII letters alone, 0 to 25 (its first two letters are a
 // word's first two, costed as in words): the cost of a letter after the
-// two before it is cost (a * 26 + b) * 26 + c. (Four-letter costs, a
-// table as large as all the others for each language, told no more.) And
-// the cost of each letter among all, which the page shows.
+// two before it is cost (a * 26 + b) * 26 + c; and in the first
+// quadgram_slots slots, from the fourth letter on, after the three before
+// it, cost ((a * 26 + b) * 26 + c) * 26 + d of the last table, of those
+// slots alone, packed: cost i in the low half of byte i / 2 when i is
+// even, else in the high half. (Such a table for every language would be
+// larger than all the others.) And the cost of each letter among all,
+// which the page shows.
 extern const std::array<std::uint8_t, std::size_t{26} * slots + padding> letter_unigram;
 extern const std::array<std::uint8_t, std::size_t{26} * 26 * 26 * slots + padding> letter_trigram;
+extern const std::array<std::uint8_t, std::size_t{26} * 26 * 26 * 26 / 2 * quadgram_slots +
+                                          padded(quadgram_slots) - quadgram_slots>
+    letter_quadgram;
 
 // The listed words of every language, of two to 24 letters, in lower
 // case, with { for a letter outside ASCII, in one hash table a third

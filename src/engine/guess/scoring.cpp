@@ -100,11 +100,12 @@ Classes word_classes(std::uint64_t h)
 }
 
 #if defined(__SSE2__) || defined(__wasm_simd128__)
-// Costs in every slot at once, each widened to a 16-bit lane of a vector
-// of the processor's (SSE2's, WebAssembly's), sixteen slots to a load and
-// the last eight or fewer in a load of eight: 21 slots are two loads.
-// Bytes past the last slot, the next entry's, land in lanes never read.
-class Sums {
+// Costs in every slot at once (the first n slots of a table of n to an
+// entry), each widened to a 16-bit lane of a vector of the processor's
+// (SSE2's, WebAssembly's), sixteen slots to a load and the last eight or
+// fewer in a load of eight: 21 slots are two loads. Bytes past the last
+// slot, the next entry's, land in lanes never read.
+template <std::size_t n> class Sums {
 public:
     // Adds the costs at row, a byte for each slot.
     void add(const std::uint8_t* row)
@@ -120,23 +121,39 @@ public:
             narrow_ += __builtin_convertvector(bytes, HalfLanes);
         }
     }
-    // The sums, by slot.
-    [[nodiscard]] Each<std::uint32_t> each() const
+    // Adds the four-bit costs in the low halves (half 0) or high halves
+    // (half 4) of the bytes at row.
+    void add_halves(const std::uint8_t* row, unsigned half)
     {
-        Each<std::uint32_t> out{};
-        for (std::size_t l = 0; l < 16 * wide && l < model::slots; ++l) {
+        const auto shift = static_cast<std::uint8_t>(half);
+        for (std::size_t k = 0; k < wide; ++k) {
+            Bytes bytes;
+            std::memcpy(&bytes, row + 16 * k, sizeof bytes);
+            wide_[k] += __builtin_convertvector(bytes >> shift & 0x0F, Lanes);
+        }
+        if constexpr (narrow) {
+            HalfBytes bytes;
+            std::memcpy(&bytes, row + 16 * wide, sizeof bytes);
+            narrow_ += __builtin_convertvector(bytes >> shift & 0x0F, HalfLanes);
+        }
+    }
+    // The sums, by slot.
+    [[nodiscard]] std::array<std::uint32_t, n> each() const
+    {
+        std::array<std::uint32_t, n> out{};
+        for (std::size_t l = 0; l < 16 * wide && l < n; ++l) {
             out[l] = wide_[l / 16][l % 16];
         }
-        for (std::size_t l = 16 * wide; l < model::slots; ++l) {
+        for (std::size_t l = 16 * wide; l < n; ++l) {
             out[l] = narrow_[l - 16 * wide];
         }
         return out;
     }
     // Adds the sums to total, and starts again from 0.
-    void move_to(Each<std::uint32_t>& total)
+    void move_to(std::array<std::uint32_t, n>& total)
     {
-        const Each<std::uint32_t> sums = each();
-        for (std::size_t l = 0; l < model::slots; ++l) {
+        const std::array<std::uint32_t, n> sums = each();
+        for (std::size_t l = 0; l < n; ++l) {
             total[l] += sums[l];
         }
         *this = {};
@@ -149,9 +166,9 @@ private:
     using HalfLanes = std::uint16_t __attribute__((vector_size(16)));
     // Loads of sixteen, and whether one of eight follows; all within the
     // padding, which makes a whole number of eights.
-    static constexpr std::size_t wide = model::slots / 16 + (model::slots % 16 > 8 ? 1 : 0);
-    static constexpr bool narrow = model::slots % 16 != 0 && model::slots % 16 <= 8;
-    static_assert(16 * wide + (narrow ? 8 : 0) <= model::slots + model::padding);
+    static constexpr std::size_t wide = n / 16 + (n % 16 > 8 ? 1 : 0);
+    static constexpr bool narrow = n % 16 != 0 && n % 16 <= 8;
+    static_assert(16 * wide + (narrow ? 8 : 0) <= model::padded(n));
     std::array<Lanes, wide> wide_{};
     HalfLanes narrow_{};
 };
@@ -159,8 +176,9 @@ private:
 // Costs in every slot at once, summed as the 16-bit fields of words of
 // eight bytes, the even slots' and the odd slots' of each. Eight bytes
 // are read at a time; those past the last slot, the next entry's, land in
-// fields never read, and what they carry out of the word is lost.
-class Sums {
+// fields never read, and what they carry out of the word is lost. For
+// the first n slots of a table of n to an entry.
+template <std::size_t n> class Sums {
 public:
     // Adds the costs at row, a byte for each slot.
     void add(const std::uint8_t* row)
@@ -169,9 +187,17 @@ public:
             add_bytes(k, load(row + 8 * k));
         }
     }
+    // Adds the four-bit costs in the low halves (half 0) or high halves
+    // (half 4) of the bytes at row.
+    void add_halves(const std::uint8_t* row, unsigned half)
+    {
+        for (std::size_t k = 0; k < loads; ++k) {
+            add_bytes(k, load(row + 8 * k) >> half & 0x0F0F0F0F0F0F0F0FU);
+        }
+    }
     // The sums, by slot: each word's four fields in turn, into a whole
     // number of loads' slots, the padding's then dropped.
-    [[nodiscard]] Each<std::uint32_t> each() const
+    [[nodiscard]] std::array<std::uint32_t, n> each() const
     {
         std::array<std::uint32_t, loads * 8> all{};
         for (std::size_t k = 0; k < loads; ++k) {
@@ -180,23 +206,23 @@ public:
                 all[8 * k + 2 * j + 1] = static_cast<std::uint32_t>(odd_[k] >> (16 * j) & 0xFFFFU);
             }
         }
-        Each<std::uint32_t> out{};
-        std::copy_n(all.begin(), model::slots, out.begin());
+        std::array<std::uint32_t, n> out{};
+        std::copy_n(all.begin(), n, out.begin());
         return out;
     }
     // Adds the sums to total, and starts again from 0.
-    void move_to(Each<std::uint32_t>& total)
+    void move_to(std::array<std::uint32_t, n>& total)
     {
-        const Each<std::uint32_t> sums = each();
-        for (std::size_t l = 0; l < model::slots; ++l) {
+        const std::array<std::uint32_t, n> sums = each();
+        for (std::size_t l = 0; l < n; ++l) {
             total[l] += sums[l];
         }
         *this = {};
     }
 
 private:
-    static constexpr std::size_t loads = (model::slots + 7) / 8;
-    static_assert(model::padding == loads * 8 - model::slots && std::endian::native == std::endian::little);
+    static constexpr std::size_t loads = (n + 7) / 8;
+    static_assert(model::padded(n) == loads * 8 && std::endian::native == std::endian::little);
     static std::uint64_t load(const std::uint8_t* row)
     {
         std::uint64_t bytes = 0;
@@ -213,12 +239,16 @@ private:
 };
 #endif
 
+using SlotSums = Sums<model::slots>;
+
 // A text as its ASCII letters alone, every other byte dropped: each letter
-// after the two before it, the first two after what comes before them.
-// The text starts and ends as a word does, so its first two letters are a
-// word's first two, and its last two a word's last: a run of letters is
-// scored as a piece of a longer text only from the third, and a short one
-// that is the start of many words ('gra') is not as likely as a word.
+// after the three before it in the slots that have four-letter costs, and
+// after the two before it in the others; the first letters after what
+// comes before them. The text starts and ends as a word does, so its
+// first two letters are a word's first two, and its last two a word's
+// last: a run of letters is scored as a piece of a longer text only from
+// the third, and a short one that is the start of many words ('gra') is
+// not as likely as a word.
 class LettersAlone {
 public:
     // Adds a letter, a to z as 0 to 25.
@@ -228,39 +258,55 @@ public:
         if (count_ < 2) {
             const std::size_t at =
                 count_ == 0 ? letter + 1 : (context_ + 1) * 28 + letter + 1; // after a boundary
-            cost_.add(&model::boundary_trigram[at * model::slots]);
+            first_.add(&model::boundary_trigram[at * model::slots]);
+        } else if (count_ == 2) {
+            first_.add(&model::letter_trigram[index * model::slots]);
         } else {
-            cost_.add(&model::letter_trigram[index * model::slots]);
+            rest_.add(&model::letter_trigram[index % (std::size_t{26} * 26 * 26) * model::slots]);
+            steps_.add_halves(&model::letter_quadgram[index / 2 * model::quadgram_slots],
+                              index % 2 == 0 ? 0 : 4);
         }
         // cppcheck 2.10 takes this update for a dead store; add() reads it.
         // cppcheck-suppress [redundantAssignment, unreadVariable]
-        context_ = index % (std::size_t{26} * 26); // the last two letters
-        if (++count_ % 128 == 0) {                 // before the sums' sixteen bits fill
-            cost_.move_to(total_);
+        context_ = index % (std::size_t{26} * 26 * 26); // the last three letters
+        if (++count_ % 128 == 0) {                      // before the sums' sixteen bits fill
+            rest_.move_to(rest_total_);
+            steps_.move_to(steps_total_);
         }
     }
     // ln of how much likelier the letters are in each slot's language than
     // random letters.
     [[nodiscard]] Each<double> scores() const
     {
-        Sums ends = cost_; // and the end, after the last two letters
+        SlotSums ends = first_; // and the end, after the last two letters
         if (count_ != 0) {
-            const std::size_t before = count_ == 1 ? 0 : context_ / 26 + 1;
+            const std::size_t before = count_ == 1 ? 0 : context_ / 26 % 26 + 1;
             ends.add(&model::boundary_trigram[(before * 28 + context_ % 26 + 1) * 28 * model::slots]);
         }
-        const Each<std::uint32_t> cost = ends.each();
+        const Each<std::uint32_t> first = ends.each();
+        Each<std::uint32_t> rest = rest_.each();
+        const std::array<std::uint32_t, model::quadgram_slots> steps = steps_.each();
+        for (std::size_t l = 0; l < model::slots; ++l) {
+            rest[l] += rest_total_[l];
+        }
+        for (std::size_t l = 0; l < model::quadgram_slots; ++l) {
+            rest[l] = (steps[l] + steps_total_[l]) * model::quadgram_step;
+        }
         Each<double> out{};
         const double random = static_cast<double>(count_) * std::log(1.0 / 26);
         by_lanes(
-            [&](std::size_t l, auto x) { put(out, l, -costs_at<decltype(x)>(cost, total_, l) - random); });
+            [&](std::size_t l, auto x) { put(out, l, -costs_at<decltype(x)>(first, rest, l) - random); });
         return out;
     }
 
 private:
-    Sums cost_; // of the letters since the last move to total_
-    Each<std::uint32_t> total_{};
+    SlotSums first_;                    // of the first three letters
+    SlotSums rest_;                     // of the letters after them, since the last move to rest_total_
+    Sums<model::quadgram_slots> steps_; // the same in four-letter steps
+    Each<std::uint32_t> rest_total_{};
+    std::array<std::uint32_t, model::quadgram_slots> steps_total_{};
     std::size_t count_ = 0;
-    std::size_t context_ = 0; // the letters before, up to two
+    std::size_t context_ = 0; // the letters before, up to three
 };
 
 // Whether a text, its symbols s, is letters alone: no break between them
@@ -399,7 +445,7 @@ private:
 // letter, is in each slot's language, for being listed as it is there;
 // and, where English lists it, for being an English word that the
 // language took, at its frequency in English.
-void add_listed_gains(const Classes& classes, const Sums& spelt_cost, const Borrowing& borrowed,
+void add_listed_gains(const Classes& classes, const SlotSums& spelt_cost, const Borrowing& borrowed,
                       Each<double>& gains)
 {
     if (!classes.any) {
@@ -426,7 +472,7 @@ void add_listed_gains(const Classes& classes, const Sums& spelt_cost, const Borr
 // As add_listed_gains, for a word of 2 to 5 capitals among small letters:
 // as often an acronym as a word, the acronym's letters random ones, as
 // likely in every language and under every shift.
-void add_acronym_gains(std::size_t size, const Classes& classes, const Sums& spelt_cost,
+void add_acronym_gains(std::size_t size, const Classes& classes, const SlotSums& spelt_cost,
                        const Borrowing& borrowed, Each<double>& gains)
 {
     Each<double> listed{};
@@ -472,7 +518,7 @@ LogLikelihoods log_likelihoods(const Stream& stream, const Borrowing& borrowed)
 {
     const std::span<const std::uint8_t> s = stream.s;
     Each<std::uint32_t> total_cost{}; // of every word, spelt letter by letter
-    Sums word_cost;                   // of the word so far; moved to the total every 128 letters, to fit
+    SlotSums word_cost;               // of the word so far; moved to the total every 128 letters, to fit
     Each<double> listed_gain{};       // ln of how much likelier the listed words are, being listed
     LettersAlone alone;
     RandomTail tail(s);
