@@ -274,11 +274,10 @@ TEST(Rank, FindsTheAlphabetAndTheShift)
         EXPECT_EQ(r.cipher, 0U) << word;
         EXPECT_EQ(r.shifts.front().shift, 4) << word;
     }
-    // Letters alone are most often capitals: among the letters' shifts,
-    // PRODUCEAMODIFIE. (Against ROT47's produce{modifie it now loses: read
-    // by their trigrams, without four-letter costs, the letters alone
-    // score less than two French words.)
-    EXPECT_EQ(rank_shifts(encrypt("PRODUCEAMODIFIE", 25)).front().shift, 25);
+    // Letters alone are most often capitals: not produce{modifie.
+    const caesar::Ranking alone = rank(encrypt("PRODUCEAMODIFIE", 25), every);
+    EXPECT_EQ(alone.cipher, 0U);
+    EXPECT_EQ(alone.shifts.front().shift, 25);
     // A flag's braces are its form's, not rare marks that a shift of ! to ~
     // had better make letters of (flagwaspartofthey).
     const caesar::Ranking flag = rank(encrypt("flag{aspartofthe}", 4), every);
