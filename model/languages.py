@@ -566,19 +566,40 @@ def word_table(classes):
     hash table, a third empty: classes holds each language's words with
     their classes, by tag. A word whose hash is h is at entry
     (h >> 32) * size >> 32, or in the first entries after it (wrapping
-    round) before an empty one, once for each language that lists it; its
-    entry is h's bits 5 + TAG_BITS to 31, the language's tag in the
-    TAG_BITS bits from bit 5, and its class in that language in the low
-    five bits. 0 is an empty entry."""
+    round) before an empty one, once for each language that lists it, in
+    entries one after another; the first of them is h's bits 5 + TAG_BITS
+    to 31, the language's tag in the TAG_BITS bits from bit 5, and its
+    class in that language in the low five bits, and the others the same
+    with those bits of h 0. Those entries, the same but for a byte, are
+    most of what makes the table large once compressed. 0 is an empty
+    entry."""
     entries = sorted((w, tag) for tag, words in classes.items() for w in words if 2 <= len(w) <= LONGEST_WORD)
-    table = [0] * (3 * len(entries) // 2)
+    size = 3 * len(entries) // 2
+    table = [None] * size
     for w, tag in entries:
         h = word_hash(w)
-        i = (h >> 32) * len(table) >> 32
+        assert h & CHECK_MASK, f"{w}'s hash has none of the bits kept"
+        i = (h >> 32) * size >> 32
         while table[i]:
-            i = (i + 1) % len(table)
-        table[i] = (h & CHECK_MASK) | tag << 5 | classes[tag][w]
-    return table
+            i = (i + 1) % size
+        table[i] = (i - ((h >> 32) * size >> 32)) % size, w, tag, h
+    # Each run of taken entries in the order of where its words start: each
+    # stays at or after its start, and a word's entries come together.
+    start = table.index(None) + 1
+    out = [0] * size
+    i = 0
+    while i < size:
+        run = []
+        while table[(start + i) % size] is not None:
+            back, w, tag, h = table[(start + i) % size]
+            run.append((len(run) - back, w, tag, h))
+            i += 1
+        run.sort()
+        for k, (_, w, tag, h) in enumerate(run):
+            first = k == 0 or run[k - 1][1] != w
+            out[(start + i - len(run) + k) % size] = (h & CHECK_MASK if first else 0) | tag << 5 | classes[tag][w]
+        i += 1
+    return out
 
 
 def accent_costs(counts):

@@ -8,11 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <numeric>
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -704,6 +707,30 @@ TEST(Model, TagsAndListedWordsAgree)
     EXPECT_EQ(caesar::model::el.script->symbol(U'ς'), caesar::model::el.script->symbol(U'σ'));
     EXPECT_EQ(caesar::model::ru.script->symbol(U'Ё'), caesar::model::ru.script->symbol(U'ё') | 0x80U);
     EXPECT_EQ(caesar::model::ru.script->symbol(U'ї'), caesar::model::ru.script->other_letter());
+}
+
+// A word's entries after its first hold none of its hash: they are the
+// word's only after an entry that is, up to the next word's first. Two
+// words in a table of six: x at 2 (listed in tags 1, 2 and 3), then y at 5
+// (tags 2 and 4), whose run goes on round the table's end.
+TEST(Model, AWordsEntriesAfterItsFirst)
+{
+    using caesar::model::listed_class;
+    const std::uint64_t x = 0x60000000ABCDE400U;
+    const std::uint64_t y = 0xE000000012345C00U;
+    const auto entry = [](std::uint64_t h, unsigned tag, unsigned k) {
+        return static_cast<std::uint32_t>(h & caesar::model::entry_check) | tag << 5U | k;
+    };
+    const std::array<std::uint32_t, 6> table = {
+        entry(0, 4, 5), 0, entry(x, 1, 7), entry(0, 2, 8), entry(0, 3, 9), entry(y, 2, 4)};
+    ASSERT_EQ(caesar::model::word_home(x, table.size()), 2U);
+    ASSERT_EQ(caesar::model::word_home(y, table.size()), 5U);
+    const std::vector<std::tuple<std::uint64_t, unsigned, int>> cases = {
+        {x, 1, 7}, {x, 2, 8}, {x, 3, 9}, {x, 4, -1}, {y, 2, 4}, {y, 4, 5}, {y, 1, -1}, {y, 3, -1},
+    };
+    for (const auto& [h, tag, k] : cases) {
+        EXPECT_EQ(listed_class(table, h, tag), k) << std::hex << h << " " << tag;
+    }
 }
 
 // The tables of e^x and ln(1 + e^-x) against the C library's.

@@ -112,9 +112,11 @@ extern const std::array<std::uint8_t, std::size_t{26} * 26 * 26 * 26 / 2 * quadg
 // empty, so that a word is looked up once for all the languages: a word
 // whose hash (64 bits: FNV-1a, then mixed) is h is at entry
 // (h >> 32) * size >> 32, or in the entries after it (wrapping round)
-// before an empty one, 0, once for each language that lists it. Its entry is
-// h's bits 5 + tag_bits to 31, the language's tag in the tag_bits bits from
-// bit 5, and the word's class in that language in bits 0 to 4.
+// before an empty one, 0, once for each language that lists it, in entries
+// one after another. The first is h's bits 5 + tag_bits to 31, the
+// language's tag in the tag_bits bits from bit 5, and the word's class in
+// that language in bits 0 to 4; the others the same with those bits of h
+// 0, as they compress to little.
 extern const std::span<const std::uint32_t> words;
 
 // The hash of a word, as words holds it: FNV-1a, letter by letter, then
@@ -142,6 +144,11 @@ constexpr bool is_entry_of(std::uint32_t entry, std::uint64_t h)
 {
     return (entry & entry_check) == (static_cast<std::uint32_t>(h) & entry_check);
 }
+// Whether an entry is one more of the word of the entry before it.
+constexpr bool is_more(std::uint32_t entry)
+{
+    return (entry & entry_check) == 0;
+}
 constexpr unsigned entry_tag(std::uint32_t entry)
 {
     return entry >> 5U & ((1U << tag_bits) - 1U);
@@ -156,8 +163,10 @@ constexpr int entry_class(std::uint32_t entry)
 inline int listed_class(std::span<const std::uint32_t> table, std::uint64_t h, unsigned tag)
 {
     const std::size_t size = table.size();
+    bool of_h = false; // whether the entry is one of h's
     for (std::size_t i = word_home(h, size); table[i] != 0; i = i + 1 == size ? 0 : i + 1) {
-        if (is_entry_of(table[i], h) && entry_tag(table[i]) == tag) {
+        of_h = is_more(table[i]) ? of_h : is_entry_of(table[i], h);
+        if (of_h && entry_tag(table[i]) == tag) {
             return entry_class(table[i]);
         }
     }

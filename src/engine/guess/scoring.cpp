@@ -90,8 +90,10 @@ Classes word_classes(std::uint64_t h)
     out.of.fill(-1);
     const std::span<const std::uint32_t> words = model::words;
     const std::size_t size = words.size();
+    bool of_h = false; // whether the entry is one of h's
     for (std::size_t i = model::word_home(h, size); words[i] != 0; i = i + 1 == size ? 0 : i + 1) {
-        if (model::is_entry_of(words[i], h)) {
+        of_h = model::is_more(words[i]) ? of_h : model::is_entry_of(words[i], h);
+        if (of_h) {
             out.of[model::slot_of(model::entry_tag(words[i]))] = model::entry_class(words[i]);
             out.any = true;
         }
