@@ -69,8 +69,11 @@ round(-16 * ln P), at most 255):
                     The languages of QUADGRAMS, the first by tag, have
                     P(d | a b c) too, from the fourth letter on, in
                     sixteen steps of 0.75 nats, two to a byte, side by
-                    side as the others at i * QUADGRAM_SLOTS + t - 1; the
-                    others read every letter after the second by P(c | a b).
+                    side as the others at i * QUADGRAM_SLOTS + t - 1 in
+                    the low halves for the first half of the contexts, and
+                    for the rest in the high halves from the start again;
+                    the others read every letter after the second by
+                    P(c | a b).
   words             the words of the lists, or forms of them (see
                     is_listed), that the texts use, each with the cost of
                     its frequency in the texts, in classes of 0.5 nats; a
@@ -776,9 +779,12 @@ def render(code, tag, english):
     borrowed = english_share(counts, listed, starts, english) if code != "en" else 0
     ngrams = {"boundary_trigram": trigram, "letter_unigram": letters[0], "letter_trigram": letters[2]}
     if four:
-        # Two four-letter costs to a byte, the first in the low half.
+        # Two four-letter costs to a byte, those of the first half of the
+        # contexts in the low halves: a byte's two are of contexts far
+        # apart, which compresses better than neighbours would.
         steps = [min(15, round(c / QUADGRAM_STEP)) for c in letters[3]]
-        ngrams["letter_quadgram"] = [steps[i] | steps[i + 1] << 4 for i in range(0, len(steps), 2)]
+        half = len(steps) // 2
+        ngrams["letter_quadgram"] = [steps[i] | steps[i + half] << 4 for i in range(half)]
     out = PREAMBLE + ["namespace {", ""]
     array(out, "std::uint8_t", "accents", accent_costs(accents), 24)
     out += ["} // namespace", "",

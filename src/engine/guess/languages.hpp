@@ -97,14 +97,17 @@ extern const std::array<std::uint8_t, std::size_t{28} * 28 * 28 * slots + paddin
 // two before it is cost (a * 26 + b) * 26 + c; and in the first
 // quadgram_slots slots, from the fourth letter on, after the three before
 // it, cost ((a * 26 + b) * 26 + c) * 26 + d of the last table, of those
-// slots alone, packed: cost i in the low half of byte i / 2 when i is
-// even, else in the high half. (Such a table for every language would be
-// larger than all the others.) And the cost of each letter among all,
-// which the page shows.
+// slots alone, packed: cost i in the low half of entry i when i is below
+// quadgram_half, else in the high half of entry i - quadgram_half, so that
+// the halves of a byte are of contexts far apart, which compresses better
+// than neighbours would. (Such a table for every language would be larger
+// than all the others.) And the cost of each letter among all, which the
+// page shows.
 extern const std::array<std::uint8_t, std::size_t{26} * slots + padding> letter_unigram;
 extern const std::array<std::uint8_t, std::size_t{26} * 26 * 26 * slots + padding> letter_trigram;
-extern const std::array<std::uint8_t, std::size_t{26} * 26 * 26 * 26 / 2 * quadgram_slots +
-                                          padded(quadgram_slots) - quadgram_slots>
+constexpr std::size_t quadgram_half = std::size_t{26} * 26 * 26 * 26 / 2;
+extern const std::array<std::uint8_t,
+                        quadgram_half * quadgram_slots + padded(quadgram_slots) - quadgram_slots>
     letter_quadgram;
 
 // The listed words of every language, of two to 24 letters, in lower

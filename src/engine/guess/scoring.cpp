@@ -265,8 +265,8 @@ public:
             first_.add(&model::letter_trigram[index * model::slots]);
         } else {
             rest_.add(&model::letter_trigram[index % (std::size_t{26} * 26 * 26) * model::slots]);
-            steps_.add_halves(&model::letter_quadgram[index / 2 * model::quadgram_slots],
-                              index % 2 == 0 ? 0 : 4);
+            steps_.add_halves(&model::letter_quadgram[index % model::quadgram_half * model::quadgram_slots],
+                              index < model::quadgram_half ? 0 : 4);
         }
         // cppcheck 2.10 takes this update for a dead store; add() reads it.
         // cppcheck-suppress [redundantAssignment, unreadVariable]
