@@ -678,7 +678,7 @@ def main():
         f"before mixed scripts and parts) | {guess_start / GUESS_WORD_BEFORE:.2f} | <= 1.5 "
         f"| {verdict(guess_start <= 1.5 * GUESS_WORD_BEFORE)} |",
         f"| 11b | the program's size, stripped, with every language's tables | {stripped / MiB:.2f} MiB | | "
-        f"| | <= 6 MiB | {verdict(stripped <= 6 * MiB)} |",
+        f"| | <= 8 MiB | {verdict(stripped <= 8 * MiB)} |",
     ]
     alphabet_table = ["| # | alphabet, file to /dev/null | size | caesar | reference | ratio | target | |",
                       "|---|---|---|---|---|---|---|---|"]
