@@ -150,6 +150,7 @@ PICTURES = ("art", "ascii-art", "asciiart", "banner")  # not text
 
 MANUALS = r"/usr/share/man/{}/man\d/"
 HELP = r"/usr/share/help/{}/[^/]+/[^/]+\.page$"  # GNOME's help, in Mallard
+ADMIN_HELP = r"/usr/share/help/{}/system-admin-guide/[^/]+\.page$"
 
 # The languages of the letters a-z, a row each, by tag (1 for the first):
 # name; its small letters outside ASCII, which are evidence of it and
@@ -185,7 +186,10 @@ LANGUAGES = {
     "tr": ("Turkish", "âçğıîöşû", [], [("manpages-tr", MANUALS.format("tr"))], [], ["tr_TR"]),
     "hr": ("Croatian", "čćđšž", [], [], [("gnome-user-docs", HELP.format("hr"))], ["hr_HR"]),
     "sl": ("Slovenian", "čšžćđ", [], [], [("gnome-user-docs", HELP.format("sl"))], ["sl_SI"]),
-    "ca": ("Catalan", "àçéèíïóòúü", [], [], [("gnome-user-docs", HELP.format("ca"))], ["catalan"]),
+    # Catalan's help is the system administrators' guide alone: the user
+    # guide's pages are those whose Spanish and Portuguese the guess is
+    # measured on, and Catalan learnt from them would read those best.
+    "ca": ("Catalan", "àçéèíïóòúü", [], [], [("gnome-user-docs", ADMIN_HELP.format("ca"))], ["catalan"]),
     "id": ("Indonesian", "é", [], [("manpages-id", MANUALS.format("id"))], [], ["id_ID"]),
 }
 # Languages with a script of their own: name; the alphabet's small letters,
@@ -230,7 +234,7 @@ LICENCES = {
     "manpages-nb": "GPL-3+", "manpages-fi": "GPL-3+", "manpages-hu": "GPL-3+", "manpages-ro": "GPL-3+",
     "manpages-id": "GPL-3+", "manpages-sr": "GPL-3+", "manpages-tr": "GPL", "fortunes-cs": "GPL",
     "fortunes-pl": "GPL-2+", "fortunes-bg": "GPL-2+", "wswedish": "GPL-2+", "wdanish": "GPL-2+",
-    "wnorwegian": "GPL", "wcatalan": "GPL-2+", "hunspell-pl": "GPL, LGPL, MPL, Apache-2.0 or CC-SA-1.0",
+    "wnorwegian": "GPL", "wcatalan": "GPL-2+", "wbulgarian": "GPL-2", "hunspell-pl": "GPL, LGPL, MPL, Apache-2.0 or CC-SA-1.0",
     "hunspell-cs": "GPL-2", "hunspell-sk": "GPL-2, LGPL-2.1 or MPL-1.1", "hunspell-hu": "GPL-3+, LGPL-3+ or MPL-2.0+",
     "hunspell-ro": "GPL-2, LGPL-2.1 or MPL-1.1", "hunspell-tr": "MPL-2.0", "hunspell-hr": "LGPL or SISSL",
     "hunspell-sl": "GPL or LGPL", "hunspell-id": "LGPL-3", "hunspell-bg": "GPL-2",

@@ -425,7 +425,7 @@ CASES = [
     Case("a short write while guessing", rot(LONG_TEXT + NUMBERED, 5), LONG_TEXT + NUMBERED, args=("-g",),
          ways=("stopped",)),
     Case("guess an ambiguous word: the output, and a warning", b"DAWN\n", b"HEAR\n",
-         stderr=b"caesar: uncertain guess: shift 22 (75.04%, en) or 0 (10.91%, en), no language 0.22%; "
+         stderr=b"caesar: uncertain guess: shift 22 (75.03%, en) or 0 (10.91%, en), no language 0.22%; "
                 b"'caesar --guess --rank' shows every shift\n", args=("-g",)),
     # Partly shifted: each part decrypted with its own shift, and said so.
     Case("guess a spoiler inside a plain sentence", b"The butler did it: Gur ohgyre qvq vg.\n",
@@ -503,7 +503,7 @@ CASES = [
          b" 3  100.00%  en  The stores are closed today, said the man at the door.\\n\n",
          args=("-g", "--rank", "-a", "[:graph:]"), prefix=True, lines=94),
     Case("rank a short text under the printable characters' shift 12: its prior", turn("Hi, you!", 12, GRAPH),
-         b"12   76.23%  en  [:graph:]  Hi, you!\n", args=("-g", "--rank"), prefix=True, lines=94),
+         b"12   76.14%  en  [:graph:]  Hi, you!\n", args=("-g", "--rank"), prefix=True, lines=94),
     Case("guess ROT47 of a text longer than the sample", turn(ROT47_LONG, 47, GRAPH), ROT47_LONG.encode(),
          args=("-g",)),
     # The guess answers as soon as it can, the input still open.
@@ -546,7 +546,7 @@ CASES = [
          b"caesar: 'a': " + NO_READING[len(b"caesar: "):], args=("-g", "a", "b"),
          files={"a": NOISE, "b": rot(b"Hello\n", 4)}),
     Case("guess several files: an unsure one named", b"", b"HEAR\nHello, World!\n",
-         stderr=b"caesar: 'a': uncertain guess: shift 22 (75.04%, en) or 0 (10.91%, en), no language 0.22%; "
+         stderr=b"caesar: 'a': uncertain guess: shift 22 (75.03%, en) or 0 (10.91%, en), no language 0.22%; "
                 b"'caesar --guess --rank' shows every shift\n",
          args=("-g", "a", "b"), files={"a": b"DAWN\n", "b": rot(b"Hello, World!\n", 3)}),
     Case("guess several files: 1 if an input failed, whatever else", b"", NOISE, 1,
@@ -659,7 +659,7 @@ CASES = [
          b'{"file":"b","text":"' + NOISE[:-1] + b'\\n","replaced_bytes":0,"verdict":"no reading","shift":5,'
          b'"alphabet":["a-z","A-Z"],"language":"es","chance":0.0000,"no_language":1.0000}\n'
          b'{"file":"c","text":"HEAR\\n","replaced_bytes":0,"verdict":"uncertain","shift":22,'
-         b'"alphabet":["a-z","A-Z"],"language":"en","chance":0.7504,"no_language":0.0022}\n'
+         b'"alphabet":["a-z","A-Z"],"language":"en","chance":0.7503,"no_language":0.0022}\n'
          b'{"file":"\xd1\x84\xef\xbf\xbd","text":"","replaced_bytes":0,"verdict":"no letters","shift":0,'
          b'"alphabet":["a-z","A-Z"],"language":null,"chance":null,"no_language":null}\n', 1,
          b"caesar: cannot read 'missing': No such file or directory\n",
