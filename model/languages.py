@@ -204,7 +204,7 @@ SCRIPT_LANGUAGES = {
     "el": ("Greek", "αβγδεζηθικλμνξοπρστυφχψω", (0x370, 0x3FF), [], [("manpages-el", MANUALS.format("el"))],
            [("hunspell-el", "el_GR")]),
     "bg": ("Bulgarian", "абвгдежзийклмнопрстуфхцчшщъьюя", (0x400, 0x4FF), [("fortunes-bg", FORTUNES_IN.format("bg"))],
-           [], [("hunspell-bg", "bg_BG")]),
+           [], [("hunspell-bg", "bg_BG"), ("wbulgarian", "bulgarian")]),
     "sr": ("Serbian", "абвгдђежзијклљмнњопрстћуфхцчџш", (0x400, 0x4FF), [], [("manpages-sr", MANUALS.format("sr"))],
            [("hunspell-sr", "sr_RS")]),
 }
@@ -234,7 +234,7 @@ LICENCES = {
     "manpages-nb": "GPL-3+", "manpages-fi": "GPL-3+", "manpages-hu": "GPL-3+", "manpages-ro": "GPL-3+",
     "manpages-id": "GPL-3+", "manpages-sr": "GPL-3+", "manpages-tr": "GPL", "fortunes-cs": "GPL",
     "fortunes-pl": "GPL-2+", "fortunes-bg": "GPL-2+", "wswedish": "GPL-2+", "wdanish": "GPL-2+",
-    "wnorwegian": "GPL", "wcatalan": "GPL-2+", "wbulgarian": "GPL-2", "hunspell-pl": "GPL, LGPL, MPL, Apache-2.0 or CC-SA-1.0",
+    "wnorwegian": "GPL", "wcatalan": "GPL-2+", "wbulgarian": "GPL-2", "wbulgarian": "GPL-2", "hunspell-pl": "GPL, LGPL, MPL, Apache-2.0 or CC-SA-1.0",
     "hunspell-cs": "GPL-2", "hunspell-sk": "GPL-2, LGPL-2.1 or MPL-1.1", "hunspell-hu": "GPL-3+, LGPL-3+ or MPL-2.0+",
     "hunspell-ro": "GPL-2, LGPL-2.1 or MPL-1.1", "hunspell-tr": "MPL-2.0", "hunspell-hr": "LGPL or SISSL",
     "hunspell-sl": "GPL or LGPL", "hunspell-id": "LGPL-3", "hunspell-bg": "GPL-2",
@@ -670,16 +670,34 @@ def hunspell_words(name):
         return [line.split("/", 1)[0].strip() for line in f]
 
 
+def script_texts(code):
+    """The texts of a language of SCRIPT_LANGUAGES, less their English."""
+    _, _, _, fortune_sources, manual_sources, _ = SCRIPT_LANGUAGES[code]
+    return [not_english(t).decode("utf-8", "replace")
+            for t in list(fortunes(fortune_sources)) + list(manuals(manual_sources))]
+
+
+def script_words_elsewhere(code):
+    """The words, in small letters, of the texts of the other languages of
+    code's script."""
+    block = SCRIPT_LANGUAGES[code][2]
+    words = set()
+    for other, (_, _, other_block, *_) in SCRIPT_LANGUAGES.items():
+        if other != code and other_block == block:
+            for text in script_texts(other):
+                words.update(w.lower() for w in re.findall(r"[^\W\d_]+", text))
+    return words
+
+
 def render_script(code):
     """The text of <code>.cpp, less its provenance, for a language of
     SCRIPT_LANGUAGES."""
-    name, alphabet, block, fortune_sources, manual_sources, lists = SCRIPT_LANGUAGES[code]
+    name, alphabet, block, _, _, lists = SCRIPT_LANGUAGES[code]
     n = len(alphabet)
     size = n + 3
     first = block[0]
     table = script_symbols(alphabet, block)
-    texts = [not_english(t).decode("utf-8", "replace")
-             for t in list(fortunes(fortune_sources)) + list(manuals(manual_sources))]
+    texts = script_texts(code)
     trigram_counts = [0] * size ** 3
     counts = collections.Counter()
 
@@ -717,7 +735,16 @@ def render_script(code):
     word_starts(trigram_counts, size)
     trigram = backed_off_costs(trigram_counts, size ** 2, size, TRIGRAM_K)
     starts = forms_of_listed(listed)
-    classes, best, _ = word_classes(counts, listed, starts)
+    classes, best, lacked = word_classes(counts, listed, starts)
+    # As for the letters' languages (add_listed_elsewhere): a listed word
+    # that another language of the script uses, though this one's texts
+    # do not. Bulgarian's few quotations lack most of the words of a
+    # manual ('модификатор', 'текста'), which Russian's hold.
+    for word in script_words_elsewhere(code):
+        s = script_stream(word, table, first, n)
+        w = spell(s[1:-1])
+        if len(s) >= 4 and 0 not in s[1:-1] and w in listed and w not in classes:
+            classes[w] = lacked
     out = PREAMBLE + ["namespace {", ""]
     array(out, "std::uint8_t", "letters", table, 32)
     array(out, "std::uint8_t", "trigram", trigram, 3 * size)
@@ -779,7 +806,7 @@ def render(code, tag, english):
     # How often a letter is one outside ASCII.
     rate = (sum(accents.values()) + 1) / (sum(accents.values()) + ascii_letters + 2)
     starts = forms_of_listed(listed)
-    classes, best, once = word_classes(counts, listed, starts)
+    classes, best, lacked = word_classes(counts, listed, starts)
     borrowed = english_share(counts, listed, starts, english) if code != "en" else 0
     ngrams = {"boundary_trigram": trigram, "letter_unigram": letters[0], "letter_trigram": letters[2]}
     if four:

@@ -77,7 +77,7 @@ ANSWERS = [
     # Only the spoiler after the colon was shifted: each part with its own.
     ("The butler did it: Gur ohgyre qvq vg.", "The butler did it: The butler did it.", "letters",
      "Decrypted in 2 parts of the letters: bytes 0-18 as written, 19 to the end with shift 13: English"),
-    ("DAWN", "HEAR", "letters", "Uncertain: shift 22 of the letters reads as English (75.01%), or shift 0"),
+    ("DAWN", "HEAR", "letters", "Uncertain: shift 22 of the letters reads as English (75.00%), or shift 0"),
     ("qfqzjrnxtpwnhfdqzbtrwuyxvmqapfnjvi", "qfqzjrnxtpwnhfdqzbtrwuyxvmqapfnjvi", "letters", "No reading"),
     ("1234 !?", "1234 !?", "letters", "No letters"),
     ("Gur dhvpx oebja sbk whzcf bire gur ynml qbt.", "The quick brown fox jumps over the lazy dog.", "letters",
