@@ -361,12 +361,15 @@ SCRIPT_ALPHABETS = {"ru": ("[:ru:]", RU_LOWER), "uk": ("[:uk:]", "абвгґде
                     "el": ("[:el:]", "αβγδεζηθικλμνξοπρστυφχψω"),
                     "bg": ("[:bg:]", "абвгдежзийклмнопрстуфхцчшщъьюя"),
                     "sr": ("[:sr:]", "абвгдђежзијклљмнњопрстћуфхцчџш")}
-# The languages of bench/more-language-set.txt that are told from a close
-# one (cs from sk, da nb sv, hr sl sr, ca from es and pt) mostly by words
-# that both share: their naming's target is lower, and a close language
-# named counts as named right, as the guess may name either.
+# The languages that are told from a close one (cs from sk, da nb sv, hr sl
+# sr, ca from es and pt) mostly by words that both share: a close language
+# named counts as named right, as the guess may name either; and in
+# bench/more-language-set.txt their naming's target is lower. Spanish and
+# Portuguese are no close pair: each was told from the other before
+# Catalan came, and still must be.
 CLOSE = {"cs": {"sk"}, "sk": {"cs"}, "da": {"nb", "sv"}, "nb": {"da", "sv"}, "sv": {"da", "nb"},
-         "hr": {"sl", "sr"}, "sl": {"hr", "sr"}, "sr": {"hr", "sl"}, "ca": {"es", "pt"}}
+         "hr": {"sl", "sr"}, "sl": {"hr", "sr"}, "sr": {"hr", "sl"}, "ca": {"es", "pt"},
+         "es": {"ca"}, "pt": {"ca"}}
 CLOSE_LANGUAGES = set(CLOSE)
 
 
