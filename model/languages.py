@@ -806,7 +806,7 @@ def render(code, tag, english):
     # How often a letter is one outside ASCII.
     rate = (sum(accents.values()) + 1) / (sum(accents.values()) + ascii_letters + 2)
     starts = forms_of_listed(listed)
-    classes, best, lacked = word_classes(counts, listed, starts)
+    classes, best, once = word_classes(counts, listed, starts)
     borrowed = english_share(counts, listed, starts, english) if code != "en" else 0
     ngrams = {"boundary_trigram": trigram, "letter_unigram": letters[0], "letter_trigram": letters[2]}
     if four:
