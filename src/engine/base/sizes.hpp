@@ -22,5 +22,10 @@ constexpr std::size_t sample_bytes = std::size_t{1} << 20;
 // whose moved characters are few is judged on its start, in time and
 // memory that stay small.
 constexpr std::size_t scored_bytes = std::size_t{64} << 10;
+// A text read in parts is cut into pieces in its first parts_bytes: each
+// piece is scored under every shift, where a reading of one shift is
+// scored only under those that look likely. The bytes after them keep
+// the last piece's shift, and the reading is weighed whole.
+constexpr std::size_t parts_bytes = std::size_t{1} << 10;
 
 } // namespace caesar

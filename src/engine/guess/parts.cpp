@@ -1,5 +1,6 @@
 #include "guess/parts.hpp"
 
+#include "base/sizes.hpp"
 #include "guess/scoring.hpp"
 #include "guess/symbols.hpp"
 #include "shift/cha.hpp"
@@ -336,7 +337,8 @@ LanguageWeight weigh_reading(const Symbols& as_read, const Each<double>& whole, 
 PartsWeight weigh_parts(std::string_view text, Languages languages, const SingleReadings& single)
 {
     PartsWeight out;
-    const std::vector<std::size_t> cuts = telling_cuts(text);
+    const std::string_view start = text.substr(0, parts_bytes);
+    const std::vector<std::size_t> cuts = telling_cuts(start);
     std::vector<const Language*> letters_languages;
     std::copy_if(languages.begin(), languages.end(), std::back_inserter(letters_languages),
                  [](const Language* l) { return l->script == nullptr; });
@@ -344,7 +346,7 @@ PartsWeight weigh_parts(std::string_view text, Languages languages, const Single
         return out;
     }
     const Borrowing borrowed = borrowing();
-    const PieceScores score = piece_scores(text, cuts, borrowed);
+    const PieceScores score = piece_scores(start, cuts, borrowed);
     const Moves moved_by(text, cuts);
     // The paths weighed: for each language, the best shift of each piece;
     // and for a flag, its wrapper as written and the rest under the best
