@@ -677,21 +677,21 @@ def script_texts(code):
             for t in list(fortunes(fortune_sources)) + list(manuals(manual_sources))]
 
 
-def script_words_elsewhere(code):
-    """The words, in small letters, of the texts of the other languages of
-    code's script."""
-    block = SCRIPT_LANGUAGES[code][2]
-    words = set()
-    for other, (_, _, other_block, *_) in SCRIPT_LANGUAGES.items():
-        if other != code and other_block == block:
-            for text in script_texts(other):
-                words.update(w.lower() for w in re.findall(r"[^\W\d_]+", text))
-    return words
-
-
-def render_script(code):
-    """The text of <code>.cpp, less its provenance, for a language of
+def script_words(code):
+    """The words, in small letters, of the texts of a language of
     SCRIPT_LANGUAGES."""
+    return {w.lower() for text in script_texts(code) for w in re.findall(r"[^\W\d_]+", text)}
+
+
+def same_script(code):
+    """The other languages of SCRIPT_LANGUAGES whose script is code's."""
+    return [other for other, row in SCRIPT_LANGUAGES.items() if other != code and row[2] == SCRIPT_LANGUAGES[code][2]]
+
+
+def render_script(code, words_elsewhere):
+    """The text of <code>.cpp, less its provenance, for a language of
+    SCRIPT_LANGUAGES; words_elsewhere: the words of the texts of its
+    script's other languages (script_words)."""
     name, alphabet, block, _, _, lists = SCRIPT_LANGUAGES[code]
     n = len(alphabet)
     size = n + 3
@@ -740,7 +740,7 @@ def render_script(code):
     # that another language of the script uses, though this one's texts
     # do not. Bulgarian's few quotations lack most of the words of a
     # manual ('модификатор', 'текста'), which Russian's hold.
-    for word in script_words_elsewhere(code):
+    for word in words_elsewhere:
         s = script_stream(word, table, first, n)
         w = spell(s[1:-1])
         if len(s) >= 4 and 0 not in s[1:-1] and w in listed and w not in classes:
@@ -946,7 +946,11 @@ def main():
     # Each language on a core of its own: they are read alike and apart.
     with concurrent.futures.ProcessPoolExecutor() as pool:
         made = {code: pool.submit(render, code, tag, english) for tag, code in enumerate(LANGUAGES, 1)}
-        scripts = {code: pool.submit(render_script, code) for code in SCRIPT_LANGUAGES}
+        # Each script language's texts are read once for the words that
+        # the others of its script may take.
+        words = {code: pool.submit(script_words, code) for code in SCRIPT_LANGUAGES}
+        scripts = {code: pool.submit(render_script, code, set().union(*(words[o].result() for o in same_script(code))))
+                   for code in SCRIPT_LANGUAGES}
         for tag, code in enumerate(LANGUAGES, 1):
             text, ngrams[tag], classes[tag], listed[tag], once[tag] = made[code].result()
             files[os.path.join(TABLES, f"{code}.cpp")] = provenance(language_packages(code), found) + text
