@@ -244,8 +244,16 @@ TEST(Rank, FindsTheAlphabetAndTheShift)
         std::size_t cipher; // 0 the letters, 1 the printable characters
         int shift;
     };
+    // Longer than the rough score looks at: the shifts are screened on its start.
+    std::string letter;
+    for (int i = 0; i < 40; ++i) {
+        letter += "Meet me at the old bridge after midnight, bring the documents. ";
+    }
     const std::vector<Row> rows = {
         {"Meet me at the old bridge after midnight, bring the documents.", 1, 47}, // ROT47
+        {letter, 1, 47},
+        {letter, 1, 12},
+        {letter, 0, 3},
         {"Meet me at the old bridge after midnight, bring the documents.", 1, 12},
         {"Le chat dort sur la table de la cuisine, près de la fenêtre.", 1, 47},
         {"Meet me at the old bridge after midnight, bring the documents.", 0, 3},

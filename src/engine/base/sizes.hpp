@@ -27,5 +27,9 @@ constexpr std::size_t scored_bytes = std::size_t{64} << 10;
 // scored only under those that look likely. The bytes after them keep
 // the last piece's shift, and the reading is weighed whole.
 constexpr std::size_t parts_bytes = std::size_t{1} << 10;
+// The rough score that drops hopeless shifts looks at the first
+// rough_bytes: its margin is passed or missed by far within them, and a
+// text's many shifts of [:graph:] are screened in a fifth of the time.
+constexpr std::size_t rough_bytes = std::size_t{1} << 10;
 
 } // namespace caesar

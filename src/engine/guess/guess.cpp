@@ -272,7 +272,11 @@ public:
     {
         return rotate_ ? text_hash(text_, *rotate_) : text_hash(text_);
     }
-    [[nodiscard]] double rough() const { return rotate_ ? rough_score(text_, *rotate_) : rough_score(text_); }
+    [[nodiscard]] double rough() const
+    {
+        const std::string_view start = text_.substr(0, rough_bytes);
+        return rotate_ ? rough_score(start, *rotate_) : rough_score(start);
+    }
     [[nodiscard]] double most(const RoughBound& bound) const
     {
         return rotate_ ? bound.of(*rotate_) : bound.of([](unsigned char b) { return b; });
@@ -340,7 +344,7 @@ Decrypted decrypt_all(std::string_view text, std::span<const Cipher> ciphers)
     const bool ascii_only = std::all_of(text.begin(), text.end(), [](char b) { return (b & 0x80) == 0; });
     std::size_t earlier = 0; // the hypotheses of the alphabets before
     HashFilter earlier_hashes;
-    const RoughBound bound(text);
+    const RoughBound bound(text.substr(0, rough_bytes));
     double best = -std::numeric_limits<double>::infinity(); // of the rough scores so far
     for (std::size_t c = 0; c < ciphers.size(); ++c) {
         const Cipher& cipher = ciphers[c];
